@@ -1,0 +1,57 @@
+// The command transaction: one request frame out, one reply frame back,
+// matched by its command code.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+
+#include "link/frame_codec.h"
+#include "link/serial_channel.h"
+
+namespace tarvo::link {
+
+// A reply as received. `dataLength` is the reply's own data length byte;
+// `data` views the data bytes the frame really carried, at most `dataLength`
+// of them. A reply whose length byte claims more than its frame holds thus
+// has data.size() < dataLength: callers can never read past what arrived, and
+// the settings operations reject such a reply as malformed (see consistent()).
+struct Reply {
+  CommandCode code = 0;
+  std::uint8_t dataLength = 0;
+  std::span<const std::uint8_t> data;
+
+  bool consistent() const { return data.size() == dataLength; }
+};
+
+class DeviceLink {
+ public:
+  explicit DeviceLink(SerialChannel& channel);
+  DeviceLink(const DeviceLink&) = delete;
+  DeviceLink& operator=(const DeviceLink&) = delete;
+
+  // Sends a request (at most 63 data bytes) and receives its reply. nullopt
+  // when the write fails, a byte does not arrive within timeoutMs (each byte
+  // has its own wait; there is no overall deadline), the port fails, or the
+  // first completed frame carries another code. Bytes already waiting in the
+  // port are decoded first. The reply's data lives until the next call.
+  std::optional<Reply> Transaction(CommandCode code, std::span<const std::uint8_t> data,
+                                   std::uint32_t timeoutMs);
+  // The receive half alone: a further frame the device sends unasked.
+  std::optional<Reply> AwaitReply(CommandCode code, std::uint32_t timeoutMs);
+
+  SerialChannel& channel() { return channel_; }
+
+ private:
+  void StoreFrame(const std::uint8_t* message, std::uint8_t length);
+
+  SerialChannel& channel_;
+  FrameDecoder decoder_;
+  bool frameReady_ = false;
+  // The last frame, copied out of the decoder so that it outlives the next
+  // frame's start within the same receive.
+  std::array<std::uint8_t, kMaxMessage> lastFrame_{};
+  std::uint8_t lastLength_ = 0;
+};
+
+}  // namespace tarvo::link

@@ -1,0 +1,38 @@
+// Owns a file descriptor so that every path out of a function closes it.
+#pragma once
+
+#include <unistd.h>
+
+#include <utility>
+
+namespace tarvo::link {
+
+class UniqueFd {
+ public:
+  UniqueFd() = default;
+  explicit UniqueFd(int fd) : fd_(fd) {}
+  UniqueFd(UniqueFd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+  UniqueFd& operator=(UniqueFd&& other) noexcept {
+    if (this != &other) reset(std::exchange(other.fd_, -1));
+    return *this;
+  }
+  UniqueFd(const UniqueFd&) = delete;
+  UniqueFd& operator=(const UniqueFd&) = delete;
+  ~UniqueFd() { reset(); }
+
+  int get() const { return fd_; }
+  bool valid() const { return fd_ >= 0; }
+  int release() { return std::exchange(fd_, -1); }
+  // Closes the descriptor held now; returns close()'s result (0 when none).
+  int reset(int fd = -1) {
+    int result = 0;
+    if (fd_ >= 0) result = ::close(fd_);
+    fd_ = fd;
+    return result;
+  }
+
+ private:
+  int fd_ = -1;
+};
+
+}  // namespace tarvo::link

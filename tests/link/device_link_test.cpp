@@ -1,0 +1,146 @@
+#include "link/device_link.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "support/scripted_peer.h"
+
+namespace tarvo::link {
+namespace {
+
+using testing::Bytes;
+using testing::PeerIO;
+using testing::ScriptedPeer;
+using Clock = std::chrono::steady_clock;
+
+long ElapsedMs(Clock::time_point since) {
+  return static_cast<long>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - since).count());
+}
+
+Bytes DataOf(const Reply& reply) { return Bytes(reply.data.begin(), reply.data.end()); }
+
+class DeviceLinkTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(channel.OpenPort(peer.portPath())); }
+  ScriptedPeer peer;
+  SerialChannel channel;
+  DeviceLink link{channel};
+};
+
+TEST_F(DeviceLinkTest, SendsTheRequestAndReturnsTheMatchedReply) {
+  std::optional<Bytes> request;
+  peer.Run([&](PeerIO& io) {
+    request = io.ReadRequest();
+    // The reserved byte may hold anything.
+    io.Send(PeerIO::ReplyFrame(0x0303, Bytes{0x00, 'n', 'e', 't'}, 0xEE));
+  });
+  const auto reply = link.Transaction(0x0303, {}, 600);
+  peer.Join();
+  ASSERT_TRUE(request);
+  EXPECT_EQ(*request, (Bytes{0x03, 0x03, 0x00, 0x00}));
+  ASSERT_TRUE(reply);
+  EXPECT_EQ(reply->dataLength, 4);
+  EXPECT_EQ(DataOf(*reply), (Bytes{0x00, 'n', 'e', 't'}));
+}
+
+TEST_F(DeviceLinkTest, ReplyWithAnotherCodeFailsWithoutWaiting) {
+  peer.Run([](PeerIO& io) {
+    io.ReadRequest();
+    io.SendReply(0x020A, Bytes{0x00});
+  });
+  const auto start = Clock::now();
+  EXPECT_FALSE(link.Transaction(0x0209, {}, 5000));
+  EXPECT_LT(ElapsedMs(start), 2000);
+}
+
+TEST_F(DeviceLinkTest, SilentDeviceFailsAfterTheTimeout) {
+  const auto start = Clock::now();
+  EXPECT_FALSE(link.Transaction(0x0303, {}, 300));
+  EXPECT_GE(ElapsedMs(start), 290);
+}
+
+TEST_F(DeviceLinkTest, TimeoutAppliesToEachByteNotTheWholeReply) {
+  const Bytes frame = PeerIO::ReplyFrame(0x0303, Bytes{0x00, 'a'});
+  peer.Run([&](PeerIO& io) {
+    io.ReadRequest();
+    io.SendSlowly(frame, 500);
+  });
+  const auto start = Clock::now();
+  const auto reply = link.Transaction(0x0303, {}, 600);
+  ASSERT_TRUE(reply);
+  EXPECT_GE(ElapsedMs(start), 500 * static_cast<long>(frame.size() - 1) - 100);
+}
+
+TEST_F(DeviceLinkTest, LateReplyIsTakenByTheNextTransaction) {
+  peer.Run([](PeerIO& io) {
+    io.ReadRequest();  // answered too late for the first request
+    io.ReadRequest();
+    io.SendReply(0x0303, Bytes{0x00, 'x'});
+  });
+  EXPECT_FALSE(link.Transaction(0x0303, {}, 200));
+  const auto reply = link.Transaction(0x0303, {}, 600);
+  ASSERT_TRUE(reply);
+  EXPECT_EQ(DataOf(*reply), (Bytes{0x00, 'x'}));
+}
+
+TEST_F(DeviceLinkTest, LateReplyWithAnotherCodeFailsTheNextTransaction) {
+  peer.Run([](PeerIO& io) {
+    io.ReadRequest();
+    io.ReadRequest();
+    io.SendReply(0x0303, Bytes{0x00});
+  });
+  EXPECT_FALSE(link.Transaction(0x0303, {}, 200));
+  EXPECT_FALSE(link.Transaction(0x0301, {}, 600));
+}
+
+TEST_F(DeviceLinkTest, DeviceGoneMidReplyFailsPromptly) {
+  const Bytes frame = PeerIO::ReplyFrame(0x0303, Bytes{0x00, 'a', 'b', 'c'});
+  peer.Run([&](PeerIO& io) {
+    io.ReadRequest();
+    io.Send(std::span(frame).first(4));
+    io.Unplug();
+  });
+  const auto start = Clock::now();
+  EXPECT_FALSE(link.Transaction(0x0303, {}, 5000));
+  EXPECT_LT(ElapsedMs(start), 2000);
+}
+
+TEST_F(DeviceLinkTest, LengthByteClaimingMoreThanTheFrameIsBoundedToWhatArrived) {
+  // Message 03 03 00 09 00 41: the length byte says 9, the frame carries 2.
+  const Bytes message{0x03, 0x03, 0x00, 0x09, 0x00, 0x41};
+  const auto frame = EncodeMessage(message);
+  ASSERT_TRUE(frame);
+  peer.Run([&](PeerIO& io) {
+    io.ReadRequest();
+    io.Send(frame->view());
+  });
+  const auto reply = link.Transaction(0x0303, {}, 600);
+  ASSERT_TRUE(reply);
+  EXPECT_EQ(reply->dataLength, 9);
+  EXPECT_EQ(DataOf(*reply), (Bytes{0x00, 0x41}));
+  EXPECT_FALSE(reply->consistent());
+}
+
+TEST_F(DeviceLinkTest, FrameShorterThanAHeaderFails) {
+  const auto frame = EncodeMessage(Bytes{0x03, 0x03});
+  ASSERT_TRUE(frame);
+  peer.Run([&](PeerIO& io) {
+    io.ReadRequest();
+    io.Send(frame->view());
+  });
+  EXPECT_FALSE(link.Transaction(0x0303, {}, 600));
+}
+
+TEST(DeviceLink, WithThePortClosedNothingIsSentOrRead) {
+  SerialChannel channel;
+  DeviceLink link(channel);
+  const auto start = Clock::now();
+  EXPECT_FALSE(link.Transaction(0x0303, {}, 5000));
+  EXPECT_FALSE(link.AwaitReply(0x0303, 5000));
+  EXPECT_LT(ElapsedMs(start), 100);
+}
+
+}  // namespace
+}  // namespace tarvo::link
