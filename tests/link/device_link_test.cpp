@@ -19,7 +19,9 @@ long ElapsedMs(Clock::time_point since) {
       std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - since).count());
 }
 
-Bytes DataOf(const Reply& reply) { return Bytes(reply.data.begin(), reply.data.end()); }
+Bytes DataOf(const Reply& reply) {
+  return Bytes(reply.data.begin(), reply.data.end());
+}
 
 class DeviceLinkTest : public ::testing::Test {
  protected:

@@ -1,0 +1,52 @@
+#include "protocol/exchange.h"
+
+#include <string>
+
+namespace tarvo::protocol {
+
+void LogProgress(Form& form, std::string_view verb, std::string_view words) {
+  std::string line(verb);
+  line.append(" ").append(words).append("...   ");
+  form.AppendLog(line);
+}
+
+std::optional<link::Reply> Exchange(OperationContext& ctx, CommandCode code,
+                                    std::span<const std::uint8_t> request) {
+  return ctx.link.Transaction(code, request, ReplyTimeoutMs(code));
+}
+
+CheckedValue CheckGetReply(const std::optional<link::Reply>& reply,
+                           std::optional<std::uint8_t> index,
+                           std::optional<std::size_t> fixedSize) {
+  if (!reply) return {Outcome::kCmdSendingError, {}};
+  const std::size_t head = index ? 2 : 1;
+  const std::size_t length = reply->dataLength;
+  const bool lengthAccepted =
+      fixedSize ? (length == head || length == head + *fixedSize) : length >= head;
+  if (!reply->consistent() || !lengthAccepted) return {Outcome::kDataFormatError, {}};
+  const auto data = reply->data;
+  if ((index && data[0] != *index) || data[head - 1] != 0) return {Outcome::kAckError, {}};
+  // A fixed-size value that is missing cannot be a success, whatever the status.
+  if (fixedSize && length == head) return {Outcome::kAckError, {}};
+  return {Outcome::kSuccess, data.subspan(head)};
+}
+
+Outcome CheckSetReply(const std::optional<link::Reply>& reply, std::optional<std::uint8_t> index,
+                      bool echoAndMore) {
+  if (!reply) return Outcome::kCmdSendingError;
+  const std::size_t head = index ? 2 : 1;
+  const std::size_t length = reply->dataLength;
+  const bool lengthAccepted = echoAndMore ? length >= head : length == head;
+  if (!reply->consistent() || !lengthAccepted) return Outcome::kAckFormatError;
+  const auto data = reply->data;
+  if ((index && data[0] != *index) || data[head - 1] != 0) return Outcome::kAckError;
+  return Outcome::kSuccess;
+}
+
+std::uint32_t BigEndian(std::span<const std::uint8_t> bytes) {
+  std::uint32_t value = 0;
+  for (std::uint8_t b : bytes) value = (value << 8) | b;
+  return value;
+}
+
+}  // namespace tarvo::protocol

@@ -1,0 +1,46 @@
+// A form held in memory, in the state of the main window after start-up:
+// for the command-line front end and the tests.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+
+#include "protocol/control_inventory.h"
+#include "protocol/form.h"
+
+namespace tarvo::protocol {
+
+class MemoryForm : public Form {
+ public:
+  MemoryForm();
+
+  std::string Text(ControlId id) const override;
+  void SetText(ControlId id, std::string_view text) override;
+  bool IsChecked(ControlId id) const override;
+  void SetChecked(ControlId id, bool checked) override;
+  int Selection(ControlId id) const override;
+  bool Select(ControlId id, int row) override;
+  void AppendLog(std::string_view text) override;
+
+  // Everything appended so far.
+  const std::string& log() const { return log_; }
+  // Called with each appended text as it arrives, for output while operations run.
+  void OnLog(std::function<void(std::string_view)> listener) { logListener_ = std::move(listener); }
+
+ private:
+  struct Value {
+    const ControlSpec* spec;
+    std::string text;
+    bool checked = false;
+    int selection = -1;
+  };
+  Value* Find(ControlId id, ControlKind kind);
+  const Value* Find(ControlId id, ControlKind kind) const;
+
+  std::map<ControlId, Value> values_;
+  std::string log_;
+  std::function<void(std::string_view)> logListener_;
+};
+
+}  // namespace tarvo::protocol

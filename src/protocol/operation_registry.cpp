@@ -1,0 +1,50 @@
+#include "protocol/operation_registry.h"
+
+#include <vector>
+
+#include "protocol/groups.h"
+
+namespace tarvo::protocol {
+namespace {
+
+std::vector<OperationEntry> BuildRegistry() {
+  const OperationGroup groups[] = {
+      HardwareTests(), GeneralSettings(), ServerSettings(), LoraSettings(), RadioSettings(),
+  };
+  std::vector<OperationEntry> entries;
+  for (const auto& group : groups) {
+    for (const SettingRow& row : group.rows) {
+      const int indexCount = row.indexed ? static_cast<int>(row.targets.size()) : 0;
+      if (!row.getName.empty()) {
+        entries.push_back({row.getName, indexCount, [&row](OperationContext& ctx, int index) {
+                             return RunGet(ctx, row, index);
+                           }});
+      }
+      if (!row.setName.empty()) {
+        entries.push_back({row.setName, indexCount, [&row](OperationContext& ctx, int index) {
+                             return RunSet(ctx, row, index);
+                           }});
+      }
+    }
+    for (const NamedOperation& op : group.functions) {
+      entries.push_back({op.name, op.indexCount, op.run});
+    }
+  }
+  return entries;
+}
+
+}  // namespace
+
+std::span<const OperationEntry> Operations() {
+  static const std::vector<OperationEntry> registry = BuildRegistry();
+  return registry;
+}
+
+const OperationEntry* FindOperation(std::string_view name) {
+  for (const auto& entry : Operations()) {
+    if (entry.name == name) return &entry;
+  }
+  return nullptr;
+}
+
+}  // namespace tarvo::protocol

@@ -1,0 +1,64 @@
+// Table-driven operation tests over a real pseudo-terminal: each case sets up
+// the form, names the operation, gives the device's reply frames, and says
+// what must have gone over the wire, into the log and into the controls.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "link/device_link.h"
+#include "protocol/aux_device_cache.h"
+#include "protocol/memory_form.h"
+#include "protocol/operation_context.h"
+#include "support/scripted_peer.h"
+
+namespace tarvo::protocol::testing {
+
+using tarvo::testing::Bytes;
+
+// An edit's text, a checkbox's state or a list's row.
+using ControlValue = std::variant<std::string, bool, int>;
+
+struct ControlState {
+  ControlId id;
+  ControlValue value;
+};
+
+struct OperationCase {
+  std::string name;       // what the case pins
+  std::string operation;  // registry name
+  int index = 0;
+  std::vector<ControlState> before;  // applied to a fresh form
+  // The request expected on the wire: code and data. nullopt: nothing sent.
+  std::optional<std::pair<std::uint16_t, Bytes>> request;
+  // Reply data frames the device sends after the request; none = silence.
+  std::vector<Bytes> replies;
+  std::string log;                                        // the whole log text afterwards
+  std::vector<ControlState> after;                        // controls checked afterwards
+  std::optional<std::uint16_t> replyCode = std::nullopt;  // default: the request's code
+};
+
+void SetControl(Form& form, const ControlState& state);
+void ExpectControl(const Form& form, const ControlState& state);
+
+class OperationTableTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  // Runs each case on a fresh form against the scripted peer.
+  void RunCases(const std::vector<OperationCase>& cases);
+  void RunCase(const OperationCase& c);
+
+  tarvo::testing::ScriptedPeer peer;
+  link::SerialChannel channel;
+  link::DeviceLink link{channel};
+  AuxDeviceCache auxDevices;
+  MemoryForm form;
+  OperationContext ctx{link, form, auxDevices};
+};
+
+}  // namespace tarvo::protocol::testing
