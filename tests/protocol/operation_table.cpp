@@ -51,6 +51,10 @@ void OperationTableTest::RunCase(const OperationCase& c) {
       const std::uint16_t code =
           c.replyCode.value_or(static_cast<std::uint16_t>(((*sent)[0] << 8) | (*sent)[1]));
       for (const Bytes& reply : c.replies) io.SendReply(code, reply);
+      for (const Bytes& message : c.rawMessages) {
+        const auto frame = link::EncodeMessage(message);
+        if (frame) io.Send(frame->view());
+      }
     });
   }
   op->run(ctx, c.index);

@@ -41,6 +41,9 @@ struct OperationCase {
   std::string log;                                        // the whole log text afterwards
   std::vector<ControlState> after;                        // controls checked afterwards
   std::optional<std::uint16_t> replyCode = std::nullopt;  // default: the request's code
+  // Whole reply messages (header included) framed as they stand, after the
+  // replies: for headers that contradict their frame.
+  std::vector<Bytes> rawMessages = {};
 };
 
 void SetControl(Form& form, const ControlState& state);
