@@ -10,5 +10,9 @@ OperationGroup GeneralSettings();
 OperationGroup ServerSettings();
 OperationGroup LoraSettings();
 OperationGroup RadioSettings();
+OperationGroup BleSettings();
+OperationGroup MotionSettings();
+OperationGroup LogFlags();
+OperationGroup AuxDevices();
 
 }  // namespace tarvo::protocol

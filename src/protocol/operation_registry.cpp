@@ -10,6 +10,7 @@ namespace {
 std::vector<OperationEntry> BuildRegistry() {
   const OperationGroup groups[] = {
       HardwareTests(), GeneralSettings(), ServerSettings(), LoraSettings(), RadioSettings(),
+      BleSettings(),   MotionSettings(),  LogFlags(),       AuxDevices(),
   };
   std::vector<OperationEntry> entries;
   for (const auto& group : groups) {

@@ -1,0 +1,251 @@
+#include "protocol/aux_devices.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "protocol/control_ids.h"
+#include "protocol/decimal.h"
+#include "protocol/device_text.h"
+#include "protocol/exchange.h"
+#include "protocol/groups.h"
+#include "protocol/mac_text.h"
+
+namespace tarvo::protocol {
+namespace {
+
+constexpr std::uint8_t kTokenType = 1;
+constexpr std::int64_t kMaxGasAnalyzerPeriod = 60;
+constexpr std::int64_t kMaxTokenValue = 1;
+constexpr std::size_t kValueReadLimit = 3;
+
+// One frame of the read: status/more flag, then an optional device entry of
+// type, MAC (6) and value.
+constexpr std::size_t kEntryLength = 2 + kMacBytes + 1;
+constexpr std::uint8_t kLastFrame = 0;
+constexpr std::uint8_t kMoreFrames = 1;
+
+// Lines about one entry: they stand indented on their own line and do not
+// end the read.
+constexpr std::string_view kGasAnalyzerOutOfRange =
+    "\r\n   GAS ANALYZER error (data is out of range).\r\n";
+constexpr std::string_view kTokenOutOfRange = "\r\n   TOKEN error (data is out of range).\r\n";
+constexpr std::string_view kSetNewDataError = "\r\n   error (set new data).\r\n";
+
+// A device group's controls.
+struct AuxGroup {
+  ControlId mac;
+  ControlId typeList;
+  ControlId value;
+};
+constexpr AuxGroup kGasAnalyzer{ctl::kGasAnalyzerMac, ctl::kGasAnalyzerType,
+                                ctl::kGasAnalyzerPeriod};
+constexpr AuxGroup kToken{ctl::kTokenMac, ctl::kTokenType, ctl::kTokenOnOff};
+
+const AuxGroup& GroupOf(AuxDeviceKind kind) {
+  return kind == AuxDeviceKind::kGasAnalyzer ? kGasAnalyzer : kToken;
+}
+
+// The cache record of a list row, or none for a row without one.
+template <typename Cache>
+auto RecordFor(Cache& cache, AuxDeviceKind kind, int row) -> decltype(&cache.token) {
+  if (kind == AuxDeviceKind::kToken) return row == 1 ? &cache.token : nullptr;
+  if (row < 1 || row > static_cast<int>(cache.gasAnalyzers.size())) return nullptr;
+  return &cache.gasAnalyzers[static_cast<std::size_t>(row - 1)];
+}
+
+// One device entry into its cache record and, when the device is in use,
+// into its group's controls. A bad entry writes its own line and is skipped.
+void TakeEntry(OperationContext& ctx, std::span<const std::uint8_t, kEntryLength> entry) {
+  Form& form = ctx.form;
+  const auto slot = AuxDeviceSlotForType(entry[1]);
+  if (!slot) return;
+  const std::uint8_t value = entry[kEntryLength - 1];
+  if (slot->kind == AuxDeviceKind::kGasAnalyzer && value > kMaxGasAnalyzerPeriod) {
+    form.AppendLog(kGasAnalyzerOutOfRange);
+    return;
+  }
+  if (slot->kind == AuxDeviceKind::kToken && value > kMaxTokenValue) {
+    form.AppendLog(kTokenOutOfRange);
+    return;
+  }
+  AuxDeviceRecord* record = RecordFor(ctx.auxDevices, slot->kind, slot->row);
+  if (!record) return;
+  record->macText = MacText(entry.subspan<2, kMacBytes>());
+  record->row = static_cast<std::uint32_t>(slot->row);
+  record->valueText = std::to_string(value);
+  if (value == 0) return;  // paired but not in use: the cache knows, the controls stay empty
+
+  const AuxGroup& group = GroupOf(slot->kind);
+  if (!form.Select(group.typeList, slot->row)) {
+    form.AppendLog(kSetNewDataError);
+    return;
+  }
+  form.SetText(group.mac, record->macText);
+  form.SetText(group.value, record->valueText);
+}
+
+// What a write reads from a device group's controls, checked in the fixed
+// order: MAC present, row, value present, MAC length, type, value range, MAC
+// digits.
+struct AuxWrite {
+  Outcome failure = Outcome::kSuccess;
+  int row = 0;
+  std::int64_t value = 0;
+  std::array<std::uint8_t, 1 + kMacBytes + 1> request{};
+};
+
+AuxWrite Refused(Outcome failure) {
+  AuxWrite write;
+  write.failure = failure;
+  return write;
+}
+
+AuxWrite ReadAuxWrite(const Form& form, const AuxGroup& group,
+                      std::optional<std::uint8_t> (*typeForRow)(int), std::int64_t maxValue) {
+  AuxWrite write;
+  const std::string macText = FirstChars(form.Text(group.mac), kMacReadLimit);
+  if (macText.empty()) return Refused(Outcome::kError);
+  write.row = form.Selection(group.typeList);
+  if (write.row <= 0) return Refused(Outcome::kError);
+  const std::string valueText = FirstChars(form.Text(group.value), kValueReadLimit);
+  if (valueText.empty()) return Refused(Outcome::kError);
+  write.value = ParseDecimal(valueText);
+  if (CharCount(macText) != kMacChars) return Refused(Outcome::kWrongDataLength);
+  const auto type = typeForRow(write.row);
+  if (!type) return Refused(Outcome::kIncorrectType);
+  if (write.value < 0 || write.value > maxValue) return Refused(Outcome::kOutOfRange);
+  const auto mac = ParseMacText(macText);
+  if (!mac) return Refused(Outcome::kDataConversionError);
+
+  write.request[0] = *type;
+  std::copy(mac->begin(), mac->end(), write.request.begin() + 1);
+  write.request.back() = static_cast<std::uint8_t>(write.value);
+  return write;
+}
+
+std::optional<std::uint8_t> TokenTypeForRow(int row) {
+  if (row != 1) return std::nullopt;
+  return kTokenType;
+}
+
+const NamedOperation kFunctions[] = {
+    {"GetBleAuxData", 0, WithoutIndex<GetBleAuxData>},
+    {"SetGasAnalyzerData", 0, WithoutIndex<SetGasAnalyzerData>},
+    {"SetTokenData", 0, WithoutIndex<SetTokenData>},
+};
+
+}  // namespace
+
+OperationGroup AuxDevices() {
+  return {{}, kFunctions};
+}
+
+std::optional<AuxDeviceSlot> AuxDeviceSlotForType(std::uint8_t type) {
+  switch (type) {
+    case 0:
+      return AuxDeviceSlot{AuxDeviceKind::kGasAnalyzer, 1};
+    case kTokenType:
+      return AuxDeviceSlot{AuxDeviceKind::kToken, 1};
+    case 3:
+    case 4:
+    case 5:
+      return AuxDeviceSlot{AuxDeviceKind::kGasAnalyzer, type - 1};
+    default:
+      return std::nullopt;
+  }
+}
+
+std::optional<std::uint8_t> GasAnalyzerTypeForRow(int row) {
+  if (row == 1) return 0;
+  if (row >= 2 && row <= 4) return static_cast<std::uint8_t>(row + 1);
+  return std::nullopt;
+}
+
+// One request, then one frame per device for as long as the device says
+// another follows. Entries already taken stay whatever the final line is.
+Outcome GetBleAuxData(OperationContext& ctx) {
+  Form& form = ctx.form;
+  for (const AuxGroup* group : {&kGasAnalyzer, &kToken}) {
+    form.SetText(group->mac, "");
+    form.SetText(group->value, "");
+    form.Select(group->typeList, -1);
+  }
+  LogProgress(form, "Getting", "ble aux data");
+  const std::uint32_t timeoutMs = ReplyTimeoutMs(cmd::kGetBleAuxData);
+  auto reply = Exchange(ctx, cmd::kGetBleAuxData, {});
+  if (!reply) return Report(form, Outcome::kCmdSendingError);
+  for (;;) {
+    const std::size_t length = reply->dataLength;
+    if (!reply->consistent() || (length != 1 && length != kEntryLength)) {
+      return Report(form, Outcome::kDataFormatError);
+    }
+    const std::uint8_t status = reply->data[0];
+    if (status > kMoreFrames) return Report(form, Outcome::kAckError1);
+    if (length == 1) {
+      return Report(form, status == kLastFrame ? Outcome::kSuccess : Outcome::kAckError2);
+    }
+    // The next frame replaces this one's data: take the entry first.
+    TakeEntry(ctx, reply->data.first<kEntryLength>());
+    if (status == kLastFrame) return Report(form, Outcome::kSuccess);
+    reply = ctx.link.AwaitReply(cmd::kGetBleAuxData, timeoutMs);
+    if (!reply) return Report(form, Outcome::kAckError3);
+  }
+}
+
+// A successful write makes the written model the one in use: every other
+// model the cache knows of is marked not in use.
+Outcome SetGasAnalyzerData(OperationContext& ctx) {
+  Form& form = ctx.form;
+  LogProgress(form, "Setting", "gas analyzer data");
+  const AuxWrite write =
+      ReadAuxWrite(form, kGasAnalyzer, GasAnalyzerTypeForRow, kMaxGasAnalyzerPeriod);
+  if (write.failure != Outcome::kSuccess) return Report(form, write.failure);
+  const Outcome outcome =
+      CheckSetReply(Exchange(ctx, cmd::kSetAuxDevice, write.request), std::nullopt);
+  if (outcome != Outcome::kSuccess) return Report(form, outcome);
+
+  AuxDeviceRecord* written = RecordFor(ctx.auxDevices, AuxDeviceKind::kGasAnalyzer, write.row);
+  for (auto& record : ctx.auxDevices.gasAnalyzers) {
+    if (&record == written) {
+      record.valueText = std::to_string(write.value);
+    } else if (!record.valueText.empty()) {
+      record.valueText = "0";
+    }
+  }
+  return Report(form, Outcome::kSuccess);
+}
+
+Outcome SetTokenData(OperationContext& ctx) {
+  Form& form = ctx.form;
+  LogProgress(form, "Setting", "token data");
+  const AuxWrite write = ReadAuxWrite(form, kToken, TokenTypeForRow, kMaxTokenValue);
+  if (write.failure != Outcome::kSuccess) return Report(form, write.failure);
+  return Report(form,
+                CheckSetReply(Exchange(ctx, cmd::kSetAuxDevice, write.request), std::nullopt));
+}
+
+void ShowAuxDeviceRecord(Form& form, const AuxDeviceCache& cache, ControlId typeList) {
+  AuxDeviceKind kind;
+  if (typeList == kGasAnalyzer.typeList) {
+    kind = AuxDeviceKind::kGasAnalyzer;
+  } else if (typeList == kToken.typeList) {
+    kind = AuxDeviceKind::kToken;
+  } else {
+    return;
+  }
+  const AuxGroup& group = GroupOf(kind);
+  form.SetText(group.mac, "");
+  form.SetText(group.value, "");
+  const int row = form.Selection(typeList);
+  const AuxDeviceRecord* record = RecordFor(cache, kind, row);
+  if (!record) {
+    if (row <= 0) form.Select(typeList, -1);
+    return;
+  }
+  form.SetText(group.mac, record->macText);
+  form.SetText(group.value, record->valueText);
+}
+
+}  // namespace tarvo::protocol

@@ -1,0 +1,30 @@
+// PPE tags, their RSSI threshold, the bracelet, the BLE namespace and scan
+// time: the operations that do not fit a settings row, and the RSSI list's
+// row mapping.
+#pragma once
+
+#include <cstdint>
+
+#include "protocol/operation_context.h"
+#include "protocol/outcome.h"
+
+namespace tarvo::protocol {
+
+inline constexpr int kSizTagCount = 8;
+
+// Tag n = 0..7 (SIZ_1..SIZ_8); any other n writes only "error.".
+Outcome GetSizTag(OperationContext& ctx, int n);
+Outcome SetSizTag(OperationContext& ctx, int n);
+Outcome GetSizRssi(OperationContext& ctx);
+Outcome SetSizRssi(OperationContext& ctx);
+Outcome GetBracelet(OperationContext& ctx);
+Outcome SetBracelet(OperationContext& ctx);
+Outcome GetBleNamespace(OperationContext& ctx);
+
+// The RSSI list: row r (1..256) stands for 128 - r dB, which travels as one
+// signed byte. Every byte has a row.
+int RssiRowForByte(std::uint8_t wire);
+// Rows 1..256 only.
+std::uint8_t RssiByteForRow(int row);
+
+}  // namespace tarvo::protocol

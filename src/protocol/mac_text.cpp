@@ -1,0 +1,38 @@
+#include "protocol/mac_text.h"
+
+namespace tarvo::protocol {
+namespace {
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+}  // namespace
+
+std::string MacText(std::span<const std::uint8_t, kMacBytes> bytes) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  std::string text;
+  text.reserve(kMacChars);
+  for (std::uint8_t b : bytes) {
+    text.push_back(kDigits[b >> 4]);
+    text.push_back(kDigits[b & 0x0F]);
+  }
+  return text;
+}
+
+std::optional<MacBytes> ParseMacText(std::string_view text) {
+  if (text.size() != kMacChars) return std::nullopt;
+  MacBytes bytes{};
+  for (std::size_t i = 0; i < kMacBytes; ++i) {
+    const int high = HexValue(text[2 * i]);
+    const int low = HexValue(text[2 * i + 1]);
+    if (high < 0 || low < 0) return std::nullopt;
+    bytes[i] = static_cast<std::uint8_t>((high << 4) | low);
+  }
+  return bytes;
+}
+
+}  // namespace tarvo::protocol
