@@ -1,0 +1,178 @@
+#include "ports/virtual_port_folder.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+#include <utility>
+
+namespace tarvo::ports {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kEntrySuffix = ".port";
+
+std::string EnvOrEmpty(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? std::string(value) : std::string();
+}
+
+// One entry per port path: a second registration of the same port (a
+// pseudo-terminal number reused after a crash) replaces the stale entry.
+std::string EntryName(const std::string& portPath) {
+  std::string name;
+  for (char c : portPath) {
+    if (c == '/') {
+      if (!name.empty()) name += '_';
+    } else {
+      name += c;
+    }
+  }
+  return (name.empty() ? std::string("port") : name) + kEntrySuffix;
+}
+
+bool ProcessAlive(long pid) {
+  if (pid <= 0) return true;  // no owner recorded: the port decides alone
+  return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
+
+bool PortExists(const std::string& path) {
+  struct stat st {};
+  return !path.empty() && ::stat(path.c_str(), &st) == 0;
+}
+
+std::optional<VirtualPort> ReadFileEntry(const fs::path& file) {
+  std::ifstream in(file);
+  if (!in) return std::nullopt;
+  VirtualPort port;
+  long pid = 0;
+  std::string line;
+  while (std::getline(in, line)) {
+    const auto eq = line.find('=');
+    if (eq == std::string::npos) continue;
+    const std::string key = line.substr(0, eq);
+    const std::string value = line.substr(eq + 1);
+    if (key == "path") {
+      port.path = value;
+    } else if (key == "description") {
+      port.description = value;
+    } else if (key == "pid") {
+      pid = std::strtol(value.c_str(), nullptr, 10);
+    }
+  }
+  if (!PortExists(port.path) || !ProcessAlive(pid)) return std::nullopt;
+  if (port.description.empty()) port.description = kVirtualPortDescription;
+  return port;
+}
+
+std::optional<VirtualPort> ReadLinkEntry(const fs::path& link) {
+  std::error_code ec;
+  fs::path target = fs::read_symlink(link, ec);
+  if (ec) return std::nullopt;
+  if (target.is_relative()) target = link.parent_path() / target;
+  if (!PortExists(target.string())) return std::nullopt;
+  return VirtualPort{target.lexically_normal().string(), kVirtualPortDescription};
+}
+
+bool WriteAll(int fd, const std::string& text) {
+  std::size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace
+
+fs::path VirtualPortFolder() {
+  if (const std::string dir = EnvOrEmpty("TARVOCONFIG_PORTS_DIR"); !dir.empty()) return dir;
+  if (const std::string runtime = EnvOrEmpty("XDG_RUNTIME_DIR"); !runtime.empty()) {
+    return fs::path(runtime) / "tarvoconfig" / "ports";
+  }
+  // /tmp is shared by every user: one folder per user keeps them apart.
+  return fs::path("/tmp") / ("tarvoconfig-" + std::to_string(::getuid())) / "ports";
+}
+
+std::vector<VirtualPort> ListVirtualPorts(const fs::path& folder) {
+  std::vector<VirtualPort> ports;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const fs::path& entry = it->path();
+    const std::string name = entry.filename().string();
+    if (name.empty() || name.front() == '.') continue;  // temporaries being written
+    std::error_code typeError;
+    std::optional<VirtualPort> port;
+    if (it->is_symlink(typeError)) {
+      port = ReadLinkEntry(entry);
+    } else if (it->is_regular_file(typeError)) {
+      port = ReadFileEntry(entry);
+    }
+    if (port) ports.push_back(std::move(*port));
+  }
+  std::sort(ports.begin(), ports.end(),
+            [](const VirtualPort& a, const VirtualPort& b) { return a.path < b.path; });
+  return ports;
+}
+
+VirtualPortEntry::VirtualPortEntry(VirtualPortEntry&& other) noexcept
+    : file_(std::exchange(other.file_, {})) {}
+
+VirtualPortEntry& VirtualPortEntry::operator=(VirtualPortEntry&& other) noexcept {
+  if (this != &other) {
+    Remove();
+    file_ = std::exchange(other.file_, {});
+  }
+  return *this;
+}
+
+void VirtualPortEntry::Remove() {
+  if (file_.empty()) return;
+  std::error_code ec;
+  fs::remove(file_, ec);
+  file_.clear();
+}
+
+std::optional<VirtualPortEntry> RegisterVirtualPort(const fs::path& folder, const VirtualPort& port,
+                                                    std::string& error) {
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  if (ec) {
+    error = "cannot create " + folder.string() + ": " + ec.message();
+    return std::nullopt;
+  }
+  const fs::path file = folder / EntryName(port.path);
+  const fs::path temp =
+      folder / ("." + file.filename().string() + "." + std::to_string(::getpid()));
+  std::ostringstream text;
+  text << "path=" << port.path << "\ndescription=" << port.description << "\npid=" << ::getpid()
+       << "\n";
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    error = "cannot write " + temp.string() + ": " + std::strerror(errno);
+    return std::nullopt;
+  }
+  const bool written = WriteAll(fd, text.str());
+  const int savedErrno = errno;
+  ::close(fd);
+  // Renaming makes the entry appear complete to a folder watcher.
+  if (!written || ::rename(temp.c_str(), file.c_str()) != 0) {
+    error = "cannot write " + file.string() + ": " + std::strerror(written ? errno : savedErrno);
+    ::unlink(temp.c_str());
+    return std::nullopt;
+  }
+  return VirtualPortEntry(file);
+}
+
+}  // namespace tarvo::ports

@@ -1,0 +1,235 @@
+#include "sim/device.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <ctime>
+#include <string>
+
+#include "sim/setting_rows.h"
+#include "sim/state_file.h"
+
+namespace tarvo::sim {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A program that has stopped reading (closed port, stuck window) must not
+// freeze the device: what cannot be written for this long is dropped, as a
+// wire would lose it.
+constexpr auto kWriteStall = std::chrono::milliseconds(2000);
+
+// Whether the reply to `code` starts with an index echo.
+bool IsIndexed(CommandCode code) {
+  if (code == kGetVersion) return true;
+  const SettingRow* row = FindRowByCode(code);
+  return row != nullptr && row->indexCount != 0;
+}
+
+std::string CodeText(CommandCode code) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%04X", code);
+  return text;
+}
+
+}  // namespace
+
+bool StopRequestedWithin(int stopFd, std::chrono::nanoseconds duration) {
+  const auto deadline = Clock::now() + duration;
+  for (;;) {
+    const auto left = deadline - Clock::now();
+    const auto ns = std::max<std::int64_t>(0, std::chrono::nanoseconds(left).count());
+    const timespec timeout{static_cast<time_t>(ns / 1000000000),
+                           static_cast<long>(ns % 1000000000)};
+    pollfd p{stopFd, POLLIN, 0};
+    const int ready = ::ppoll(&p, 1, &timeout, nullptr);
+    if (ready > 0) return true;
+    if (ready == 0) return false;
+    if (errno != EINTR) return false;
+  }
+}
+
+Device::Device(link::PseudoTerminal pty, DeviceConfig config, FaultPlan& faults)
+    : pty_(std::move(pty)), config_(std::move(config)), faults_(faults), state_(config_.state) {}
+
+DeviceState Device::State() const {
+  std::lock_guard lock(stateMutex_);
+  return state_;
+}
+
+void Device::UpdateState(const std::function<void(DeviceState&)>& change) {
+  std::lock_guard lock(stateMutex_);
+  change(state_);
+}
+
+void Device::Trace(const std::string& line) const {
+  if (config_.trace) config_.trace(line);
+}
+
+DeviceEnd Device::Run(int stopFd) {
+  link::FrameDecoder decoder;
+  std::array<std::uint8_t, link::kMaxMessage> request{};
+  std::size_t requestLength = 0;
+  bool requestReady = false;
+  decoder.SetHandler([&](const std::uint8_t* message, std::uint8_t length) {
+    std::copy(message, message + length, request.begin());
+    requestLength = length;
+    requestReady = true;
+  });
+
+  std::array<std::uint8_t, 256> chunk{};
+  for (;;) {
+    std::array<pollfd, 2> fds{{{pty_.master.get(), POLLIN, 0}, {stopFd, POLLIN, 0}}};
+    if (::poll(fds.data(), fds.size(), -1) < 0) {
+      if (errno == EINTR) continue;
+      return DeviceEnd::kPortFailed;
+    }
+    if (fds[1].revents != 0) return DeviceEnd::kStopped;
+    if ((fds[0].revents & POLLIN) == 0) {
+      // The keeper holds the port side open, so a hang-up is not expected;
+      // if one comes, do not spin on it.
+      if (StopRequestedWithin(stopFd, std::chrono::milliseconds(50))) return DeviceEnd::kStopped;
+      continue;
+    }
+    const ssize_t n = ::read(pty_.master.get(), chunk.data(), chunk.size());
+    if (n < 0 && (errno == EAGAIN || errno == EINTR)) continue;
+    if (n <= 0) return DeviceEnd::kPortFailed;
+    for (ssize_t i = 0; i < n; ++i) {
+      decoder.FeedByte(chunk[static_cast<std::size_t>(i)]);
+      if (!requestReady) continue;
+      requestReady = false;
+      // Bytes after a frame in the same chunk wait until this one is answered,
+      // as they would on a device that handles one request at a time.
+      switch (Serve({request.data(), requestLength}, stopFd)) {
+        case Sent::kDone:
+          break;
+        case Sent::kStopped:
+          return DeviceEnd::kStopped;
+        case Sent::kUnplugged:
+          return DeviceEnd::kUnplugged;
+        case Sent::kFailed:
+          return DeviceEnd::kPortFailed;
+      }
+    }
+  }
+}
+
+Outcome Device::Decide(CommandCode code, std::span<const std::uint8_t> data, const Fault* fault) {
+  if (fault && fault->kind == FaultKind::kRefused) {
+    const auto status = static_cast<std::uint8_t>(fault->ParamOr(kInjectedRefusal));
+    if (IsIndexed(code) && !data.empty()) return Answer({data[0], status});
+    return Answer({status});
+  }
+  std::lock_guard lock(stateMutex_);
+  DeviceState next = state_;
+  Outcome outcome = HandleRequest(next, config_.behaviour, code, data);
+  if (!outcome.changed) return outcome;
+  // Saved before the reply goes out: what the device acknowledges survives a
+  // kill; what it could not save it does not acknowledge.
+  std::string error;
+  if (!config_.statePath.empty() && !SaveStateFile(config_.statePath, next, error)) {
+    Trace("state not saved: " + error);
+    std::fprintf(stderr, "tarvo-sim: %s\n", error.c_str());
+    if (IsIndexed(code) && !data.empty()) return RefuseIndexed(data[0], kStorageFailed);
+    return Refuse(kStorageFailed);
+  }
+  state_ = std::move(next);
+  return outcome;
+}
+
+Device::Sent Device::Serve(std::span<const std::uint8_t> message, int stopFd) {
+  // A frame too short for a header names no command: nothing to answer.
+  if (message.size() < link::kHeaderSize) {
+    Trace("-> " + Hex(message) + " (no header, ignored)");
+    return Sent::kDone;
+  }
+  const auto code = static_cast<CommandCode>((message[0] << 8) | message[1]);
+  const std::size_t declared = message[3];
+  const auto data = message.subspan(link::kHeaderSize);
+  Trace("-> " + Hex(message));
+
+  const std::optional<Fault> fault = faults_.Take(code);
+  if (fault) Trace("   fault " + std::string(FaultKindName(fault->kind)) + " on " + CodeText(code));
+  // A length byte that disagrees with the frame: the data cannot be trusted.
+  const Outcome outcome = declared != data.size() ? Refuse(kWrongLength)
+                                                  : Decide(code, data, fault ? &*fault : nullptr);
+
+  for (std::size_t i = 0; i < outcome.frames.size(); ++i) {
+    const bool hit = fault && fault->frame == i && fault->kind != FaultKind::kRefused;
+    const WirePlan plan = PlanReply(code, outcome.frames[i], hit ? &*fault : nullptr);
+    if (plan.before.count() > 0 && StopRequestedWithin(stopFd, plan.before)) return Sent::kStopped;
+    if (!plan.send) continue;
+    Trace("<- " + Hex(plan.bytes));
+    const Sent sent = Transmit(plan, stopFd);
+    if (sent != Sent::kDone) return sent;
+  }
+  return Sent::kDone;
+}
+
+Device::Sent Device::Transmit(const WirePlan& plan, int stopFd) {
+  std::span<const std::uint8_t> bytes = plan.bytes;
+  if (plan.unplugAfter) bytes = bytes.first(std::min(*plan.unplugAfter, bytes.size()));
+  bool stopped = false;
+  const bool paced = config_.baud != 0 || plan.gap.count() > 0;
+  if (!paced) {
+    if (!WriteSome(bytes, stopFd, stopped)) return stopped ? Sent::kStopped : Sent::kFailed;
+  } else {
+    // Ten bit times per byte (start, eight data bits, stop), kept on a
+    // schedule so that rounding does not add up over a long reply.
+    const auto byteTime = config_.baud != 0
+                              ? std::chrono::nanoseconds(10'000'000'000LL / config_.baud)
+                              : std::chrono::nanoseconds(0);
+    auto due = Clock::now();
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+      if (i > 0) due += plan.gap;
+      const auto wait = due - Clock::now();
+      if (wait.count() > 0 && StopRequestedWithin(stopFd, wait)) return Sent::kStopped;
+      if (!WriteSome(bytes.subspan(i, 1), stopFd, stopped)) {
+        return stopped ? Sent::kStopped : Sent::kFailed;
+      }
+      due += byteTime;
+    }
+    const auto wait = due - Clock::now();
+    if (wait.count() > 0 && StopRequestedWithin(stopFd, wait)) return Sent::kStopped;
+  }
+  if (plan.unplugAfter) {
+    Unplug();
+    return Sent::kUnplugged;
+  }
+  return Sent::kDone;
+}
+
+bool Device::WriteSome(std::span<const std::uint8_t> bytes, int stopFd, bool& stopped) {
+  const auto giveUp = Clock::now() + kWriteStall;
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(pty_.master.get(), bytes.data(), bytes.size());
+    if (n > 0) {
+      bytes = bytes.subspan(static_cast<std::size_t>(n));
+      continue;
+    }
+    if (n < 0 && errno != EAGAIN && errno != EINTR) return false;
+    if (Clock::now() >= giveUp) {
+      Trace("   " + std::to_string(bytes.size()) + " bytes dropped: nobody reads the port");
+      return true;
+    }
+    std::array<pollfd, 2> fds{{{pty_.master.get(), POLLOUT, 0}, {stopFd, POLLIN, 0}}};
+    if (::poll(fds.data(), fds.size(), 50) > 0 && fds[1].revents != 0) {
+      stopped = true;
+      return false;
+    }
+  }
+  return true;
+}
+
+void Device::Unplug() {
+  // Closing the master is what an unplugged adapter looks like from the
+  // port side; the keeper goes too so that the pseudo-terminal is released.
+  pty_.master.reset();
+  pty_.slaveKeeper.reset();
+}
+
+}  // namespace tarvo::sim

@@ -1,0 +1,150 @@
+#include "sim/faults.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <utility>
+
+namespace tarvo::sim {
+namespace {
+
+constexpr std::array<std::pair<FaultKind, std::string_view>, 10> kNames{{
+    {FaultKind::kNoReply, "noreply"},
+    {FaultKind::kWrongCode, "wrongcode"},
+    {FaultKind::kRefused, "status"},
+    {FaultKind::kWrongLength, "wronglength"},
+    {FaultKind::kLengthOverrun, "overrun"},
+    {FaultKind::kNoise, "noise"},
+    {FaultKind::kDropByte, "dropbyte"},
+    {FaultKind::kByteGap, "gap"},
+    {FaultKind::kLateReply, "late"},
+    {FaultKind::kUnplug, "unplug"},
+}};
+
+bool ParseUnsigned(std::string_view text, std::uint32_t& out, int base = 10) {
+  if (base == 16 && (text.starts_with("0x") || text.starts_with("0X"))) text.remove_prefix(2);
+  if (text.empty()) return false;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out, base);
+  return ec == std::errc() && end == text.data() + text.size();
+}
+
+std::vector<std::string_view> Split(std::string_view text, char sep) {
+  std::vector<std::string_view> parts;
+  for (;;) {
+    const auto at = text.find(sep);
+    parts.push_back(text.substr(0, at));
+    if (at == std::string_view::npos) return parts;
+    text.remove_prefix(at + 1);
+  }
+}
+
+}  // namespace
+
+std::optional<FaultKind> ParseFaultKind(std::string_view name) {
+  for (const auto& [kind, text] : kNames) {
+    if (text == name) return kind;
+  }
+  return std::nullopt;
+}
+
+std::string_view FaultKindName(FaultKind kind) {
+  for (const auto& [k, text] : kNames) {
+    if (k == kind) return text;
+  }
+  return "?";
+}
+
+std::vector<FaultKind> AllFaultKinds() {
+  std::vector<FaultKind> kinds;
+  for (const auto& entry : kNames) kinds.push_back(entry.first);
+  return kinds;
+}
+
+FaultPlan::FaultPlan(const FaultPlan& other) {
+  *this = other;
+}
+
+FaultPlan& FaultPlan::operator=(const FaultPlan& other) {
+  if (this == &other) return *this;
+  std::scoped_lock lock(mutex_, other.mutex_);
+  entries_ = other.entries_;
+  percent_ = other.percent_;
+  randomKinds_ = other.randomKinds_;
+  random_ = other.random_;
+  return *this;
+}
+
+void FaultPlan::Add(CommandCode code, Fault fault, int times) {
+  std::lock_guard lock(mutex_);
+  entries_.push_back({false, code, fault, times});
+}
+
+void FaultPlan::AddForAny(Fault fault, int times) {
+  std::lock_guard lock(mutex_);
+  entries_.push_back({true, 0, fault, times});
+}
+
+void FaultPlan::SetRandom(std::uint32_t seed, unsigned percent, std::vector<FaultKind> kinds) {
+  std::lock_guard lock(mutex_);
+  if (kinds.empty()) {
+    kinds = AllFaultKinds();
+    std::erase(kinds, FaultKind::kUnplug);
+  }
+  percent_ = std::min(percent, 100u);
+  randomKinds_ = std::move(kinds);
+  random_.seed(seed);
+}
+
+void FaultPlan::Clear() {
+  std::lock_guard lock(mutex_);
+  entries_.clear();
+  percent_ = 0;
+}
+
+std::optional<Fault> FaultPlan::Take(CommandCode code) {
+  std::lock_guard lock(mutex_);
+  for (bool anyCode : {false, true}) {
+    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+      if (it->anyCode != anyCode || (!anyCode && it->code != code)) continue;
+      const Fault fault = it->fault;
+      if (it->timesLeft != kForever && --it->timesLeft == 0) entries_.erase(it);
+      return fault;
+    }
+  }
+  if (percent_ == 0 || randomKinds_.empty()) return std::nullopt;
+  // Drawn for every request, fault or not, so that a seed replays the same
+  // run whatever the faults did.
+  const unsigned roll = std::uniform_int_distribution<unsigned>(0, 99)(random_);
+  const std::size_t pick =
+      std::uniform_int_distribution<std::size_t>(0, randomKinds_.size() - 1)(random_);
+  if (roll >= percent_) return std::nullopt;
+  return Fault{randomKinds_[pick]};
+}
+
+bool AddFaultSpec(FaultPlan& plan, std::string_view spec, std::string& error) {
+  const auto parts = Split(spec, ':');
+  error = "bad fault \"" + std::string(spec) + "\" (want CODE:KIND[:PARAM[:FRAME]])";
+  if (parts.size() < 2 || parts.size() > 4) return false;
+  const auto kind = ParseFaultKind(parts[1]);
+  if (!kind) return false;
+  Fault fault{*kind};
+  std::uint32_t number = 0;
+  if (parts.size() >= 3 && !parts[2].empty()) {
+    if (!ParseUnsigned(parts[2], number)) return false;
+    fault.param = number;
+  }
+  if (parts.size() == 4) {
+    if (!ParseUnsigned(parts[3], number) || number > 255) return false;
+    fault.frame = static_cast<std::uint8_t>(number);
+  }
+  if (parts[0] == "any") {
+    plan.AddForAny(fault, FaultPlan::kForever);
+  } else {
+    if (!ParseUnsigned(parts[0], number, 16) || number > 0xFFFF) return false;
+    plan.Add(static_cast<CommandCode>(number), fault, FaultPlan::kForever);
+  }
+  error.clear();
+  return true;
+}
+
+}  // namespace tarvo::sim

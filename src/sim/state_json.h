@@ -1,0 +1,27 @@
+// The device's memory as a JSON document: the state file's format, and the
+// place the factory defaults are written down.
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "sim/device_state.h"
+
+namespace tarvo::sim {
+
+// What a freshly made device holds.
+DeviceState DefaultDeviceState();
+
+nlohmann::json StateToJson(const DeviceState& state);
+
+// Applies every key present in `doc` over `state`. Each value must be one the
+// device could hold (the checks a Set makes); a missing key keeps what
+// `state` has. False, with `error` naming the first bad or unknown key, and
+// `state` left untouched otherwise.
+bool ApplyStateJson(const nlohmann::json& doc, DeviceState& state, std::string& error);
+
+// "A1B2C3D4E5F6" <-> 6 bytes; exactly 12 hex digits of either case.
+std::optional<Mac> ParseMac(std::string_view text);
+std::string FormatMac(const Mac& mac);
+
+}  // namespace tarvo::sim
