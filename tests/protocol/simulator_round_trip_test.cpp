@@ -1,0 +1,129 @@
+// Against the simulated device: every Set followed by its Get brings back
+// what was set, through the registry, as the window and the CLI call them.
+#include <gtest/gtest.h>
+
+#include "link/device_link.h"
+#include "link/handshake.h"
+#include "operation_table.h"
+#include "protocol/control_ids.h"
+#include "protocol/operation_registry.h"
+#include "sim/simulator.h"
+
+namespace tarvo::protocol::testing {
+namespace {
+
+struct RoundTrip {
+  std::string set;
+  std::string get;
+  int index;
+  std::vector<ControlState> values;
+};
+
+class SimulatorRoundTrip : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    sim = sim::Simulator::Start({}, error);
+    ASSERT_NE(sim, nullptr) << error;
+    ASSERT_TRUE(channel.OpenPort(sim->portPath()));
+  }
+
+  Outcome Run(const std::string& name, int index) {
+    const OperationEntry* op = FindOperation(name);
+    EXPECT_NE(op, nullptr) << name;
+    return op ? op->run(ctx, index) : Outcome::kNone;
+  }
+
+  void Check(const RoundTrip& trip) {
+    SCOPED_TRACE(trip.set + " / " + trip.get);
+    form = MemoryForm();
+    for (const auto& state : trip.values) SetControl(form, state);
+    EXPECT_EQ(Run(trip.set, trip.index), Outcome::kSuccess) << form.log();
+    form = MemoryForm();
+    EXPECT_EQ(Run(trip.get, trip.index), Outcome::kSuccess) << form.log();
+    for (const auto& state : trip.values) ExpectControl(form, state);
+  }
+
+  std::unique_ptr<sim::Simulator> sim;
+  link::SerialChannel channel;
+  link::DeviceLink deviceLink{channel};
+  AuxDeviceCache auxDevices;
+  MemoryForm form;
+  OperationContext ctx{deviceLink, form, auxDevices};
+};
+
+TEST_F(SimulatorRoundTrip, EverySettingComesBackAsSet) {
+  const std::string eui = "70B3D57ED0001234";
+  std::vector<RoundTrip> trips = {
+      {"SetButtonNumber",
+       "GetButtonNumber",
+       0,
+       {{ctl::kGreenButtonNumber, std::string("+79161234567")}}},
+      {"SetButtonNumber", "GetButtonNumber", 1, {{ctl::kRedButtonNumber, std::string("112")}}},
+      {"SetVolume", "GetVolume", 0, {{ctl::kVoiceVolume, std::string("3")}}},
+      {"SetVolume", "GetVolume", 1, {{ctl::kToneVolume, std::string("0")}}},
+      {"SetMicGain", "GetMicGain", 0, {{ctl::kMicGain, std::string("4")}}},
+      {"SetApn", "GetApn", 0, {{ctl::kApn, std::string("iot.example.net")}}},
+      {"SetApn", "GetApn", 0, {{ctl::kApn, std::string()}}},
+      {"SetDataPeriod", "GetDataPeriod", 0, {{ctl::kDataPeriod, std::string("125")}}},
+      {"SetMqttBroker", "GetMqttBroker", 0, {{ctl::kMqttBroker, std::string("mqtt.example.org")}}},
+      {"SetMqttUsername", "GetMqttUsername", 0, {{ctl::kMqttUsername, std::string("fleet-7")}}},
+      {"SetMqttPassword", "GetMqttPassword", 0, {{ctl::kMqttPassword, std::string("s3cret!")}}},
+      {"SetMqttPort", "GetMqttPort", 0, {{ctl::kMqttPort, std::string("8883")}}},
+      {"SetMqttTopic", "GetMqttTopic", 0, {{ctl::kMqttTopicSub, std::string("dev/in")}}},
+      {"SetMqttTopic", "GetMqttTopic", 1, {{ctl::kMqttTopicPub, std::string("dev/out")}}},
+      {"SetLoraHopData",
+       "GetLoraHopData",
+       0,
+       {{ctl::kLoraHopFlag, true}, {ctl::kLoraHopPeriod, std::string("90")}}},
+      {"SetLoraDevEui", "GetLoraDevEui", 0, {{ctl::kLoraDevEui, eui}}},
+      {"SetLoraAppEui", "GetLoraAppEui", 0, {{ctl::kLoraAppEui, std::string("0000000000000001")}}},
+      {"SetLoraAppKey", "GetLoraAppKey", 0, {{ctl::kLoraAppKey, eui + eui}}},
+      {"SetLoraBand", "GetLoraBand", 0, {{ctl::kLoraBand, 1}}},
+      {"SetLoraBand", "GetLoraBand", 0, {{ctl::kLoraBand, 2}}},
+      {"SetWifiSsid", "GetWifiSsid", 0, {{ctl::kWifiSsid, std::string("Office-5")}}},
+      {"SetWifiPwd", "GetWifiPwd", 0, {{ctl::kWifiPwd, std::string("correct horse")}}},
+  };
+  // Flags both ways, so that a default cannot pass for a stored value.
+  const std::pair<const char*, ControlId> flags[] = {
+      {"MasterFlag", ctl::kMasterFlag},         {"ServerAckFlag", ctl::kServerAckFlag},
+      {"LoraEnableFlag", ctl::kLoraEnableFlag}, {"LoraServerAckFlag", ctl::kLoraServerAckFlag},
+      {"WifiEnableFlag", ctl::kWifiEnableFlag}, {"XnbEnableFlag", ctl::kXnbEnableFlag},
+      {"GnssAlwaysFlag", ctl::kGnssAlwaysFlag},
+  };
+  for (const auto& [words, box] : flags) {
+    for (bool on : {true, false}) {
+      trips.push_back({std::string("Set") + words, std::string("Get") + words, 0, {{box, on}}});
+    }
+  }
+  for (const auto& trip : trips) Check(trip);
+}
+
+TEST_F(SimulatorRoundTrip, ReadOnlyValuesAndTheHandshake) {
+  EXPECT_EQ(link::Connect(deviceLink, form), link::HandshakeResult::kSuccess) << form.log();
+  for (const auto& [name, control] :
+       {std::pair{"GetImei", ctl::kImei}, std::pair{"GetImsi", ctl::kImsi},
+        std::pair{"GetDeviceId", ctl::kDeviceId}, std::pair{"GetXnbId", ctl::kXnbId}}) {
+    EXPECT_EQ(Run(name, 0), Outcome::kSuccess) << name;
+    EXPECT_FALSE(form.Text(control).empty()) << name;
+  }
+  for (const char* test : {"SwitchOnVoice", "SwitchOnVibro"}) {
+    EXPECT_EQ(Run(test, 0), Outcome::kSuccess) << test;
+  }
+  EXPECT_EQ(Run("ToggleLed", 1), Outcome::kSuccess);
+}
+
+TEST_F(SimulatorRoundTrip, ARefusedSetStoresNothing) {
+  // A volume out of range is refused before anything is sent: the device
+  // keeps the value it had.
+  Check({"SetVolume", "GetVolume", 0, {{ctl::kVoiceVolume, std::string("2")}}});
+  form = MemoryForm();
+  form.SetText(ctl::kVoiceVolume, "-1");
+  EXPECT_EQ(Run("SetVolume", 0), Outcome::kOutOfRange);
+  form = MemoryForm();
+  EXPECT_EQ(Run("GetVolume", 0), Outcome::kSuccess);
+  EXPECT_EQ(form.Text(ctl::kVoiceVolume), "2");
+}
+
+}  // namespace
+}  // namespace tarvo::protocol::testing
