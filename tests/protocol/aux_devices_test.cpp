@@ -1,0 +1,444 @@
+// Auxiliary devices: the multi-frame read, the two writes, the cache and its
+// display on a type list's selection change.
+#include "protocol/aux_devices.h"
+#include "operation_table.h"
+#include "protocol/control_ids.h"
+
+namespace tarvo::protocol::testing {
+namespace {
+
+using Fixture = OperationTableTest;
+
+const Bytes kMacA{0xA1, 0xB2, 0xC3, 0xD4, 0xE5, 0xF6};
+const Bytes kMacC{0xC1, 0xC2, 0xC3, 0xC4, 0xC5, 0xC6};
+const Bytes kMacD{0x0A, 0x0B, 0x0C, 0x0D, 0x0E, 0x0F};
+
+// One frame: status/more flag, device type, MAC, value.
+Bytes Entry(std::uint8_t status, std::uint8_t type, const Bytes& mac, std::uint8_t value) {
+  Bytes frame{status, type};
+  frame.insert(frame.end(), mac.begin(), mac.end());
+  frame.push_back(value);
+  return frame;
+}
+
+// A write request: type, MAC, value.
+Bytes Write(std::uint8_t type, const Bytes& mac, std::uint8_t value) {
+  Bytes request{type};
+  request.insert(request.end(), mac.begin(), mac.end());
+  request.push_back(value);
+  return request;
+}
+
+const std::vector<ControlState> kAllFilled{
+    {ctl::kGasAnalyzerMac, std::string("111111111111")},
+    {ctl::kGasAnalyzerType, 2},
+    {ctl::kGasAnalyzerPeriod, std::string("5")},
+    {ctl::kTokenMac, std::string("222222222222")},
+    {ctl::kTokenType, 1},
+    {ctl::kTokenOnOff, std::string("1")},
+};
+const std::vector<ControlState> kAllEmpty{
+    {ctl::kGasAnalyzerMac, std::string()},
+    {ctl::kGasAnalyzerType, -1},
+    {ctl::kGasAnalyzerPeriod, std::string()},
+    {ctl::kTokenMac, std::string()},
+    {ctl::kTokenType, -1},
+    {ctl::kTokenOnOff, std::string()},
+};
+
+const std::string kProgress = "Getting ble aux data...   ";
+const std::string kGasOutOfRange = "\r\n   GAS ANALYZER error (data is out of range).\r\n";
+const std::string kTokenOutOfRange = "\r\n   TOKEN error (data is out of range).\r\n";
+
+TEST(AuxDeviceTypes, GasAnalyzerRowsAndTypeBytesMapBothWays) {
+  int named = 0;
+  for (int type = 0; type < 256; ++type) {
+    const auto slot = AuxDeviceSlotForType(static_cast<std::uint8_t>(type));
+    if (!slot) continue;
+    ++named;
+    if (slot->kind == AuxDeviceKind::kToken) {
+      EXPECT_EQ(type, 1);
+      EXPECT_EQ(slot->row, 1);
+    } else {
+      EXPECT_EQ(GasAnalyzerTypeForRow(slot->row), type) << "type " << type;
+    }
+  }
+  EXPECT_EQ(named, 5);  // 0, 3, 4, 5 and the token
+  EXPECT_EQ(GasAnalyzerTypeForRow(1), 0);
+  EXPECT_EQ(GasAnalyzerTypeForRow(4), 5);
+  for (int row : {-1, 0, 5}) EXPECT_EQ(GasAnalyzerTypeForRow(row), std::nullopt) << row;
+}
+
+TEST(AuxDeviceTypes, PickingATypeRowShowsItsCacheRecord) {
+  AuxDeviceCache cache;
+  cache.gasAnalyzers[1] = {"0A0B0C0D0E0F", 2, "30"};
+  cache.token = {"C1C2C3C4C5C6", 1, "0"};
+  MemoryForm form;
+
+  form.Select(ctl::kGasAnalyzerType, 2);
+  ShowAuxDeviceRecord(form, cache, ctl::kGasAnalyzerType);
+  EXPECT_EQ(form.Text(ctl::kGasAnalyzerMac), "0A0B0C0D0E0F");
+  EXPECT_EQ(form.Text(ctl::kGasAnalyzerPeriod), "30");
+
+  form.Select(ctl::kGasAnalyzerType, 1);  // a model never read
+  ShowAuxDeviceRecord(form, cache, ctl::kGasAnalyzerType);
+  EXPECT_EQ(form.Text(ctl::kGasAnalyzerMac), "");
+  EXPECT_EQ(form.Text(ctl::kGasAnalyzerPeriod), "");
+  EXPECT_EQ(form.Selection(ctl::kGasAnalyzerType), 1);
+
+  form.Select(ctl::kGasAnalyzerType, 2);
+  ShowAuxDeviceRecord(form, cache, ctl::kGasAnalyzerType);
+  form.Select(ctl::kGasAnalyzerType, 0);  // the blank row clears the selection
+  ShowAuxDeviceRecord(form, cache, ctl::kGasAnalyzerType);
+  EXPECT_EQ(form.Text(ctl::kGasAnalyzerMac), "");
+  EXPECT_EQ(form.Text(ctl::kGasAnalyzerPeriod), "");
+  EXPECT_EQ(form.Selection(ctl::kGasAnalyzerType), -1);
+
+  form.Select(ctl::kTokenType, 1);
+  ShowAuxDeviceRecord(form, cache, ctl::kTokenType);
+  EXPECT_EQ(form.Text(ctl::kTokenMac), "C1C2C3C4C5C6");
+  EXPECT_EQ(form.Text(ctl::kTokenOnOff), "0");
+}
+
+TEST_F(Fixture, ReadTwoDevices) {
+  RunCase({"gas analyzer then token",
+           "GetBleAuxData",
+           0,
+           {},
+           {{0x0A01, {}}},
+           {Entry(1, 0, kMacA, 15), Entry(0, 1, kMacC, 1)},
+           kProgress + "success.\r\n",
+           {{ctl::kGasAnalyzerType, 1},
+            {ctl::kGasAnalyzerMac, std::string("A1B2C3D4E5F6")},
+            {ctl::kGasAnalyzerPeriod, std::string("15")},
+            {ctl::kTokenType, 1},
+            {ctl::kTokenMac, std::string("C1C2C3C4C5C6")},
+            {ctl::kTokenOnOff, std::string("1")}}});
+  EXPECT_EQ(auxDevices.gasAnalyzers[0].macText, "A1B2C3D4E5F6");
+  EXPECT_EQ(auxDevices.gasAnalyzers[0].row, 1u);
+  EXPECT_EQ(auxDevices.gasAnalyzers[0].valueText, "15");
+  EXPECT_EQ(auxDevices.token.macText, "C1C2C3C4C5C6");
+  EXPECT_EQ(auxDevices.token.row, 1u);
+  EXPECT_EQ(auxDevices.token.valueText, "1");
+}
+
+TEST_F(Fixture, ReadEveryModelIntoItsOwnRecord) {
+  // The last model in use is the one left in the controls.
+  RunCase({"three gas analyzers",
+           "GetBleAuxData",
+           0,
+           {},
+           {{0x0A01, {}}},
+           {Entry(1, 0, kMacA, 10), Entry(1, 3, kMacD, 20), Entry(0, 5, kMacC, 0)},
+           kProgress + "success.\r\n",
+           {{ctl::kGasAnalyzerType, 2},
+            {ctl::kGasAnalyzerMac, std::string("0A0B0C0D0E0F")},
+            {ctl::kGasAnalyzerPeriod, std::string("20")}}});
+  EXPECT_EQ(auxDevices.gasAnalyzers[0].valueText, "10");
+  EXPECT_EQ(auxDevices.gasAnalyzers[1].macText, "0A0B0C0D0E0F");
+  EXPECT_EQ(auxDevices.gasAnalyzers[1].row, 2u);
+  EXPECT_EQ(auxDevices.gasAnalyzers[1].valueText, "20");
+  EXPECT_EQ(auxDevices.gasAnalyzers[2].valueText, "");
+  EXPECT_EQ(auxDevices.gasAnalyzers[3].macText, "C1C2C3C4C5C6");
+  EXPECT_EQ(auxDevices.gasAnalyzers[3].row, 4u);
+  EXPECT_EQ(auxDevices.gasAnalyzers[3].valueText, "0");
+}
+
+TEST_F(Fixture, DeviceNotInUseIsCachedButNotShown) {
+  RunCase({"Vuvir, value 0",
+           "GetBleAuxData",
+           0,
+           kAllFilled,
+           {{0x0A01, {}}},
+           {Entry(0, 4, kMacA, 0)},
+           kProgress + "success.\r\n",
+           kAllEmpty});
+  EXPECT_EQ(auxDevices.gasAnalyzers[2].macText, "A1B2C3D4E5F6");
+  EXPECT_EQ(auxDevices.gasAnalyzers[2].row, 3u);
+  EXPECT_EQ(auxDevices.gasAnalyzers[2].valueText, "0");
+
+  form.Select(ctl::kGasAnalyzerType, 3);
+  ShowAuxDeviceRecord(form, auxDevices, ctl::kGasAnalyzerType);
+  EXPECT_EQ(form.Text(ctl::kGasAnalyzerMac), "A1B2C3D4E5F6");
+  EXPECT_EQ(form.Text(ctl::kGasAnalyzerPeriod), "0");
+}
+
+TEST_F(Fixture, ReadOutcomes) {
+  RunCases({
+      {"no device",
+       "GetBleAuxData",
+       0,
+       kAllFilled,
+       {{0x0A01, {}}},
+       {{0x00}},
+       kProgress + "success.\r\n",
+       kAllEmpty},
+      {"types 2 and 7 are skipped silently",
+       "GetBleAuxData",
+       0,
+       {},
+       {{0x0A01, {}}},
+       {Entry(1, 2, kMacA, 5), Entry(0, 7, kMacA, 5)},
+       kProgress + "success.\r\n",
+       kAllEmpty},
+      {"token on/off 2, then a gas analyzer",
+       "GetBleAuxData",
+       0,
+       {},
+       {{0x0A01, {}}},
+       {Entry(1, 1, kMacC, 2), Entry(0, 0, kMacA, 60)},
+       kProgress + kTokenOutOfRange + "success.\r\n",
+       {{ctl::kTokenType, -1},
+        {ctl::kGasAnalyzerType, 1},
+        {ctl::kGasAnalyzerPeriod, std::string("60")}}},
+      {"status alone announcing more",
+       "GetBleAuxData",
+       0,
+       {},
+       {{0x0A01, {}}},
+       {{0x01}},
+       kProgress + "ack error 2.\r\n",
+       kAllEmpty},
+      {"status 2",
+       "GetBleAuxData",
+       0,
+       {},
+       {{0x0A01, {}}},
+       {Entry(2, 0, kMacA, 5)},
+       kProgress + "ack error 1.\r\n",
+       kAllEmpty},
+      {"five bytes",
+       "GetBleAuxData",
+       0,
+       {},
+       {{0x0A01, {}}},
+       {{0x00, 0x00, 0xA1, 0xB2, 0xC3}},
+       kProgress + "error (data format).\r\n",
+       kAllEmpty},
+      {"another code",
+       "GetBleAuxData",
+       0,
+       {},
+       {{0x0A01, {}}},
+       {{0x00}},
+       kProgress + "cmd sending error.\r\n",
+       kAllEmpty,
+       0x0A02},
+      // Entries taken before the failure stay.
+      {"a bad second frame",
+       "GetBleAuxData",
+       0,
+       {},
+       {{0x0A01, {}}},
+       {Entry(1, 1, kMacC, 1), {0x00, 0x00, 0x00}},
+       kProgress + "error (data format).\r\n",
+       {{ctl::kTokenType, 1}, {ctl::kTokenMac, std::string("C1C2C3C4C5C6")}}},
+      {"a second frame with another code",
+       "GetBleAuxData",
+       0,
+       {},
+       {{0x0A01, {}}},
+       {Entry(1, 1, kMacC, 1)},
+       kProgress + "ack error 3.\r\n",
+       {{ctl::kTokenType, 1}},
+       std::nullopt,
+       {{0x0A, 0x02, 0x00, 0x01, 0x00}}},
+      {"a second frame whose length byte claims too much",
+       "GetBleAuxData",
+       0,
+       {},
+       {{0x0A01, {}}},
+       {Entry(1, 1, kMacC, 1)},
+       kProgress + "error (data format).\r\n",
+       {{ctl::kTokenType, 1}},
+       std::nullopt,
+       {{0x0A, 0x01, 0x00, 0x09, 0x00}}},
+  });
+}
+
+// The only case that waits out the 10 s for a frame that never comes.
+TEST_F(Fixture, AnnouncedFrameNeverComes) {
+  RunCase({"period 61, then silence",
+           "GetBleAuxData",
+           0,
+           {},
+           {{0x0A01, {}}},
+           {Entry(1, 0, kMacA, 61)},
+           kProgress + kGasOutOfRange + "ack error 3.\r\n",
+           kAllEmpty});
+  EXPECT_EQ(auxDevices.gasAnalyzers[0].valueText, "");
+}
+
+TEST_F(Fixture, WriteGasAnalyzer) {
+  auxDevices.gasAnalyzers[0] = {"A1B2C3D4E5F6", 1, "15"};
+  auxDevices.gasAnalyzers[3] = {"C1C2C3C4C5C6", 4, "5"};
+  auxDevices.token = {"C1C2C3C4C5C6", 1, "1"};
+  RunCase({"BW Solo, 30 min",
+           "SetGasAnalyzerData",
+           0,
+           {{ctl::kGasAnalyzerType, 2},
+            {ctl::kGasAnalyzerMac, std::string("0A0B0C0D0E0F")},
+            {ctl::kGasAnalyzerPeriod, std::string("30")}},
+           {{0x0A00, Write(3, kMacD, 30)}},
+           {{0x00}},
+           "Setting gas analyzer data...   success.\r\n",
+           {}});
+  // The written model is the one in use; the others known become "0".
+  EXPECT_EQ(auxDevices.gasAnalyzers[0].valueText, "0");
+  EXPECT_EQ(auxDevices.gasAnalyzers[0].macText, "A1B2C3D4E5F6");
+  EXPECT_EQ(auxDevices.gasAnalyzers[1].valueText, "30");
+  EXPECT_EQ(auxDevices.gasAnalyzers[1].macText, "");
+  EXPECT_EQ(auxDevices.gasAnalyzers[1].row, 0u);
+  EXPECT_EQ(auxDevices.gasAnalyzers[2].valueText, "");
+  EXPECT_EQ(auxDevices.gasAnalyzers[3].valueText, "0");
+  EXPECT_EQ(auxDevices.token.valueText, "1");
+
+  // A refused write and a write that is never sent leave the cache alone.
+  const auto before = auxDevices;
+  const std::vector<ControlState> valid{{ctl::kGasAnalyzerType, 4},
+                                        {ctl::kGasAnalyzerMac, std::string("A1B2C3D4E5F6")},
+                                        {ctl::kGasAnalyzerPeriod, std::string("60")}};
+  auto with = [&](std::vector<ControlState> changes) {
+    auto states = valid;
+    states.insert(states.end(), changes.begin(), changes.end());
+    return states;
+  };
+  RunCases({
+      {"refused",
+       "SetGasAnalyzerData",
+       0,
+       valid,
+       {{0x0A00, Write(5, kMacA, 60)}},
+       {{0x01}},
+       "Setting gas analyzer data...   ack error.\r\n",
+       {}},
+      {"first model, 0 passes",
+       "SetGasAnalyzerData",
+       0,
+       with({{ctl::kGasAnalyzerType, 1}, {ctl::kGasAnalyzerPeriod, std::string("0")}}),
+       {{0x0A00, Write(0, kMacA, 0)}},
+       {{0x00, 0x00}},
+       "Setting gas analyzer data...   error (ack format).\r\n",
+       {}},
+      // The checks in their order.
+      {"empty MAC",
+       "SetGasAnalyzerData",
+       0,
+       with({{ctl::kGasAnalyzerMac, std::string()}, {ctl::kGasAnalyzerType, 0}}),
+       std::nullopt,
+       {},
+       "Setting gas analyzer data...   error.\r\n",
+       {}},
+      {"no type",
+       "SetGasAnalyzerData",
+       0,
+       with({{ctl::kGasAnalyzerType, -1}, {ctl::kGasAnalyzerPeriod, std::string()}}),
+       std::nullopt,
+       {},
+       "Setting gas analyzer data...   error.\r\n",
+       {}},
+      {"empty period",
+       "SetGasAnalyzerData",
+       0,
+       with({{ctl::kGasAnalyzerPeriod, std::string()}, {ctl::kGasAnalyzerMac, std::string("A")}}),
+       std::nullopt,
+       {},
+       "Setting gas analyzer data...   error.\r\n",
+       {}},
+      {"11-character MAC",
+       "SetGasAnalyzerData",
+       0,
+       with({{ctl::kGasAnalyzerMac, std::string("A1B2C3D4E5F")},
+             {ctl::kGasAnalyzerPeriod, std::string("-1")}}),
+       std::nullopt,
+       {},
+       "Setting gas analyzer data...   error (wrong data length).\r\n",
+       {}},
+      {"negative period",
+       "SetGasAnalyzerData",
+       0,
+       with({{ctl::kGasAnalyzerPeriod, std::string("-1")},
+             {ctl::kGasAnalyzerMac, std::string("0x1234567890")}}),
+       std::nullopt,
+       {},
+       "Setting gas analyzer data...   error (data is out of range).\r\n",
+       {}},
+      {"a G inside the MAC",
+       "SetGasAnalyzerData",
+       0,
+       with({{ctl::kGasAnalyzerMac, std::string("12345G789ABC")}}),
+       std::nullopt,
+       {},
+       "Setting gas analyzer data...   error (data conversion).\r\n",
+       {}},
+  });
+  EXPECT_EQ(auxDevices.gasAnalyzers[0].valueText, before.gasAnalyzers[0].valueText);
+  EXPECT_EQ(auxDevices.gasAnalyzers[1].valueText, before.gasAnalyzers[1].valueText);
+  EXPECT_EQ(auxDevices.gasAnalyzers[3].valueText, before.gasAnalyzers[3].valueText);
+}
+
+TEST_F(Fixture, WriteToken) {
+  const std::vector<ControlState> valid{{ctl::kTokenType, 1},
+                                        {ctl::kTokenMac, std::string("C1C2C3C4C5C6")},
+                                        {ctl::kTokenOnOff, std::string("1")}};
+  auto with = [&](std::vector<ControlState> changes) {
+    auto states = valid;
+    states.insert(states.end(), changes.begin(), changes.end());
+    return states;
+  };
+  RunCases({
+      {"on",
+       "SetTokenData",
+       0,
+       valid,
+       {{0x0A00, Write(1, kMacC, 1)}},
+       {{0x00}},
+       "Setting token data...   success.\r\n",
+       {}},
+      {"off",
+       "SetTokenData",
+       0,
+       with({{ctl::kTokenOnOff, std::string("0")}}),
+       {{0x0A00, Write(1, kMacC, 0)}},
+       {{0x00}},
+       "Setting token data...   success.\r\n",
+       {}},
+      {"no type",
+       "SetTokenData",
+       0,
+       with({{ctl::kTokenType, 0}}),
+       std::nullopt,
+       {},
+       "Setting token data...   error.\r\n",
+       {}},
+      {"empty on/off",
+       "SetTokenData",
+       0,
+       with({{ctl::kTokenOnOff, std::string()}}),
+       std::nullopt,
+       {},
+       "Setting token data...   error.\r\n",
+       {}},
+      {"negative on/off",
+       "SetTokenData",
+       0,
+       with({{ctl::kTokenOnOff, std::string("-1")}}),
+       std::nullopt,
+       {},
+       "Setting token data...   error (data is out of range).\r\n",
+       {}},
+      {"a 0x prefix",
+       "SetTokenData",
+       0,
+       with({{ctl::kTokenMac, std::string("0x1234567890")}}),
+       std::nullopt,
+       {},
+       "Setting token data...   error (data conversion).\r\n",
+       {}},
+  });
+  EXPECT_EQ(auxDevices.token.valueText, "");
+  EXPECT_EQ(auxDevices.token.macText, "");
+}
+
+}  // namespace
+}  // namespace tarvo::protocol::testing
