@@ -99,6 +99,76 @@ TEST_F(SimulatorRoundTrip, EverySettingComesBackAsSet) {
   for (const auto& trip : trips) Check(trip);
 }
 
+TEST_F(SimulatorRoundTrip, BleMotionLogFlagsAndAuxDevicesComeBackAsSet) {
+  std::vector<RoundTrip> trips;
+  for (int n = 0; n < 8; ++n) {
+    std::string mac = "A1B2C3D4E5F";
+    mac += static_cast<char>('0' + n);
+    trips.push_back({"SetSizTag", "GetSizTag", n, {{ctl::kSizTag1 + 4 * n, mac}}});
+  }
+  for (int row : {1, 128, 203, 256}) {
+    trips.push_back({"SetSizRssi", "GetSizRssi", 0, {{ctl::kSizRssi, row}}});
+  }
+  trips.push_back({"SetBracelet",
+                   "GetBracelet",
+                   0,
+                   {{ctl::kBraceletMac, std::string("0A0B0C0D0E0F")},
+                    {ctl::kBraceletType, 5},
+                    {ctl::kBraceletPeriod, std::string("15")}}});
+  trips.push_back({"SetBleNamespace",
+                   "GetBleNamespace",
+                   0,
+                   {{ctl::kBleNamespace, std::string("0123456789ABCDEF0123")}}});
+  trips.push_back({"SetBleScanTime", "GetBlePeriod", 0, {{ctl::kBleScanTime, std::string("5")}}});
+  trips.push_back({"SetImmobilitySettings",
+                   "GetImmobilitySettings",
+                   0,
+                   {{ctl::kImmobilityEnable, true},
+                    {ctl::kImmobilityT1, std::string("60")},
+                    {ctl::kImmobilityT2, std::string("120")},
+                    {ctl::kImmobilityT3, std::string("0")},
+                    {ctl::kImmobilityT, std::string("600")},
+                    {ctl::kImmobilityHorizontal, true}}});
+  trips.push_back({"SetShockSettings",
+                   "GetShockSettings",
+                   0,
+                   {{ctl::kShockEnable, true}, {ctl::kShockThreshold, 7}}});
+  trips.push_back({"SetFfallSettings",
+                   "GetFfallSettings",
+                   0,
+                   {{ctl::kFfallEnable, true}, {ctl::kFfallHeight, 3}}});
+  // Log flags: the first and last boxes of the bit table, both ways.
+  trips.push_back(
+      {"SetLogFlags", "GetLogFlags", 0, {{2006, true}, {2026, true}, {2023, true}, {2013, false}}});
+  trips.push_back({"SetLogFlags",
+                   "GetLogFlags",
+                   0,
+                   {{2006, false}, {2026, false}, {2023, false}, {2013, true}}});
+  trips.push_back({"SetGasAnalyzerData",
+                   "GetBleAuxData",
+                   0,
+                   {{ctl::kGasAnalyzerMac, std::string("0A0B0C0D0E0F")},
+                    {ctl::kGasAnalyzerType, 2},
+                    {ctl::kGasAnalyzerPeriod, std::string("30")}}});
+  trips.push_back({"SetTokenData",
+                   "GetBleAuxData",
+                   0,
+                   {{ctl::kTokenMac, std::string("C1C2C3C4C5C6")},
+                    {ctl::kTokenType, 1},
+                    {ctl::kTokenOnOff, std::string("1")}}});
+  for (const auto& trip : trips) Check(trip);
+}
+
+TEST_F(SimulatorRoundTrip, DefaultPairedDevicesFillBothGroups) {
+  EXPECT_EQ(Run("GetBleAuxData", 0), Outcome::kSuccess) << form.log();
+  EXPECT_GT(form.Selection(ctl::kGasAnalyzerType), 0);
+  EXPECT_EQ(form.Text(ctl::kGasAnalyzerMac).size(), 12u);
+  EXPECT_FALSE(form.Text(ctl::kGasAnalyzerPeriod).empty());
+  EXPECT_EQ(form.Selection(ctl::kTokenType), 1);
+  EXPECT_EQ(form.Text(ctl::kTokenMac).size(), 12u);
+  EXPECT_FALSE(form.Text(ctl::kTokenOnOff).empty());
+}
+
 TEST_F(SimulatorRoundTrip, ReadOnlyValuesAndTheHandshake) {
   EXPECT_EQ(link::Connect(deviceLink, form), link::HandshakeResult::kSuccess) << form.log();
   for (const auto& [name, control] :
