@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <array>
@@ -22,6 +23,7 @@ using Clock = std::chrono::steady_clock;
 // freeze the device: what cannot be written for this long is dropped, as a
 // wire would lose it.
 constexpr auto kWriteStall = std::chrono::milliseconds(2000);
+constexpr auto kUnplugLinger = std::chrono::milliseconds(1000);
 
 // Whether the reply to `code` starts with an index echo.
 bool IsIndexed(CommandCode code) {
@@ -197,7 +199,7 @@ Device::Sent Device::Transmit(const WirePlan& plan, int stopFd) {
     if (wait.count() > 0 && StopRequestedWithin(stopFd, wait)) return Sent::kStopped;
   }
   if (plan.unplugAfter) {
-    Unplug();
+    Unplug(stopFd);
     return Sent::kUnplugged;
   }
   return Sent::kDone;
@@ -225,7 +227,15 @@ bool Device::WriteSome(std::span<const std::uint8_t> bytes, int stopFd, bool& st
   return true;
 }
 
-void Device::Unplug() {
+void Device::Unplug(int stopFd) {
+  // A hang-up flushes what the port side has not read yet, and the partial
+  // frame is the point of this fault: let it be read first (for a while).
+  const auto giveUp = Clock::now() + kUnplugLinger;
+  int unread = 0;
+  while (::ioctl(pty_.slaveKeeper.get(), FIONREAD, &unread) == 0 && unread > 0 &&
+         Clock::now() < giveUp) {
+    if (StopRequestedWithin(stopFd, std::chrono::milliseconds(2))) break;
+  }
   // Closing the master is what an unplugged adapter looks like from the
   // port side; the keeper goes too so that the pseudo-terminal is released.
   pty_.master.reset();

@@ -51,7 +51,7 @@ class Device {
   Outcome Decide(CommandCode code, std::span<const std::uint8_t> data, const Fault* fault);
   Sent Transmit(const WirePlan& plan, int stopFd);
   bool WriteSome(std::span<const std::uint8_t> bytes, int stopFd, bool& stopped);
-  void Unplug();
+  void Unplug(int stopFd);
   void Trace(const std::string& line) const;
 
   link::PseudoTerminal pty_;

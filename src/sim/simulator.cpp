@@ -24,6 +24,7 @@ std::unique_ptr<Simulator> Simulator::Start(SimulatorOptions options, std::strin
     auto loaded = LoadStateFile(options.statePath, error);
     if (!loaded) return nullptr;
     if (loaded->existed) state = std::move(loaded->state);
+    RemoveStaleTemporaries(options.statePath);
   }
   if (options.adjustState) options.adjustState(state);
 

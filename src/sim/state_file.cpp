@@ -60,6 +60,20 @@ std::optional<LoadedState> LoadStateFile(const fs::path& path, std::string& erro
   return loaded;
 }
 
+void RemoveStaleTemporaries(const fs::path& path) {
+  const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+  const std::string prefix = "." + path.filename().string() + ".";
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    // The names SaveStateFile makes: the prefix and mkstemp's six characters.
+    if (name.size() == prefix.size() + 6 && name.starts_with(prefix)) {
+      std::error_code ignored;
+      fs::remove(it->path(), ignored);
+    }
+  }
+}
+
 bool SaveStateFile(const fs::path& path, const DeviceState& state, std::string& error) {
   const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
   // Texts are checked to be ASCII, so nothing needs replacing; replacing

@@ -25,4 +25,8 @@ std::optional<LoadedState> LoadStateFile(const std::filesystem::path& path, std:
 // `path` and flushes the folder, so that the rename itself survives a crash.
 bool SaveStateFile(const std::filesystem::path& path, const DeviceState& state, std::string& error);
 
+// Removes temporaries that a killed run left beside `path`; the state file
+// itself is never touched.
+void RemoveStaleTemporaries(const std::filesystem::path& path);
+
 }  // namespace tarvo::sim

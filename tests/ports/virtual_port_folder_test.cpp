@@ -1,0 +1,115 @@
+// The virtual-port folder: entries appear whole, vanish with their owner or
+// their port, and the folder follows the environment.
+#include "ports/virtual_port_folder.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+
+namespace tarvo::ports {
+namespace {
+
+namespace fs = std::filesystem;
+
+class VirtualPortFolderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "tarvo-ports-test-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    root_ = pattern;
+    folder_ = root_ / "ports";
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(root_, ec);
+  }
+  void WriteEntry(const std::string& name, const std::string& text) {
+    fs::create_directories(folder_);
+    std::ofstream(folder_ / name) << text;
+  }
+
+  fs::path root_;
+  fs::path folder_;
+};
+
+TEST_F(VirtualPortFolderTest, ARegisteredPortIsListedUntilItsEntryGoes) {
+  EXPECT_TRUE(ListVirtualPorts(folder_).empty()) << "a missing folder has no entries";
+  std::string error;
+  // /dev/null stands in for a port path that exists.
+  auto entry = RegisterVirtualPort(folder_, {"/dev/null", kSimulatedDeviceDescription}, error);
+  ASSERT_TRUE(entry) << error;
+  EXPECT_EQ(ListVirtualPorts(folder_),
+            (std::vector<VirtualPort>{{"/dev/null", "Simulated device"}}));
+  {
+    VirtualPortEntry moved = std::move(*entry);
+    entry.reset();
+    EXPECT_EQ(ListVirtualPorts(folder_).size(), 1u) << "a moved-from entry removes nothing";
+  }
+  EXPECT_TRUE(ListVirtualPorts(folder_).empty());
+  EXPECT_TRUE(fs::is_empty(folder_));
+}
+
+TEST_F(VirtualPortFolderTest, StaleAndHalfWrittenEntriesCountAsAbsent) {
+  pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ::waitpid(child, nullptr, 0);
+  WriteEntry("gone.port", "path=/dev/no-such-port\ndescription=Simulated device\n");
+  WriteEntry("dead.port",
+             "path=/dev/null\ndescription=Simulated device\npid=" + std::to_string(child) + "\n");
+  WriteEntry(".dev_null.port.123", "path=/dev/null\n");
+  WriteEntry("garbage.port", "\x01\x02 no keys at all");
+  fs::create_symlink("/dev/no-such-port", folder_ / "dangling");
+  fs::create_symlink("/dev/zero", folder_ / "socat");
+  WriteEntry("by-hand.port", "path=/dev/full\n");
+  EXPECT_EQ(ListVirtualPorts(folder_),
+            (std::vector<VirtualPort>{{"/dev/full", kVirtualPortDescription},
+                                      {"/dev/zero", kVirtualPortDescription}}));
+}
+
+TEST_F(VirtualPortFolderTest, RegisteringTheSamePortAgainReplacesItsEntry) {
+  std::string error;
+  auto first = RegisterVirtualPort(folder_, {"/dev/null", "old"}, error);
+  auto second = RegisterVirtualPort(folder_, {"/dev/null", "new"}, error);
+  ASSERT_TRUE(first && second) << error;
+  EXPECT_EQ(ListVirtualPorts(folder_), (std::vector<VirtualPort>{{"/dev/null", "new"}}));
+}
+
+TEST_F(VirtualPortFolderTest, AnUnwritableFolderIsAnError) {
+  WriteEntry("file", "");
+  std::string error;
+  EXPECT_FALSE(RegisterVirtualPort(folder_ / "file" / "ports", {"/dev/null", "x"}, error));
+  EXPECT_FALSE(error.empty());
+}
+
+TEST(VirtualPortFolder, FollowsTheEnvironment) {
+  struct Saved {
+    const char* name;
+    std::optional<std::string> value;
+  };
+  std::vector<Saved> saved;
+  for (const char* name : {"TARVOCONFIG_PORTS_DIR", "XDG_RUNTIME_DIR"}) {
+    const char* v = std::getenv(name);
+    saved.push_back({name, v ? std::optional<std::string>(v) : std::nullopt});
+  }
+  ::setenv("TARVOCONFIG_PORTS_DIR", "/x/ports", 1);
+  ::setenv("XDG_RUNTIME_DIR", "/run/user/7", 1);
+  EXPECT_EQ(VirtualPortFolder(), fs::path("/x/ports"));
+  ::unsetenv("TARVOCONFIG_PORTS_DIR");
+  EXPECT_EQ(VirtualPortFolder(), fs::path("/run/user/7/tarvoconfig/ports"));
+  ::unsetenv("XDG_RUNTIME_DIR");
+  EXPECT_EQ(VirtualPortFolder(),
+            fs::path("/tmp/tarvoconfig-" + std::to_string(::getuid()) + "/ports"));
+  for (const Saved& s : saved) {
+    if (s.value) {
+      ::setenv(s.name, s.value->c_str(), 1);
+    } else {
+      ::unsetenv(s.name);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tarvo::ports
