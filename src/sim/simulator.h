@@ -9,6 +9,7 @@
 //   sim->Stop();  // or let it go out of scope
 #pragma once
 
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -66,7 +67,7 @@ class Simulator {
   // failed) or was stopped; for a caller that waits on several things.
   int doneFd() const { return done_.get(); }
   // How serving ended; meaningful once doneFd() is readable.
-  DeviceEnd end() const { return end_; }
+  DeviceEnd end() const { return end_.load(); }
 
  private:
   Simulator() = default;
@@ -78,7 +79,7 @@ class Simulator {
   link::UniqueFd stop_;
   link::UniqueFd done_;
   std::optional<ports::VirtualPortEntry> entry_;
-  DeviceEnd end_ = DeviceEnd::kStopped;
+  std::atomic<DeviceEnd> end_{DeviceEnd::kStopped};
   std::thread thread_;
 };
 
