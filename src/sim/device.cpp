@@ -23,6 +23,7 @@ using Clock = std::chrono::steady_clock;
 // freeze the device: what cannot be written for this long is dropped, as a
 // wire would lose it.
 constexpr auto kWriteStall = std::chrono::milliseconds(2000);
+constexpr auto kUnplugArrival = std::chrono::milliseconds(100);
 constexpr auto kUnplugLinger = std::chrono::milliseconds(1000);
 
 // Whether the reply to `code` starts with an index echo.
@@ -230,10 +231,16 @@ bool Device::WriteSome(std::span<const std::uint8_t> bytes, int stopFd, bool& st
 void Device::Unplug(int stopFd) {
   // A hang-up flushes what the port side has not read yet, and the partial
   // frame is the point of this fault: let it be read first (for a while).
-  const auto giveUp = Clock::now() + kUnplugLinger;
+  // Written bytes reach the port side's queue a moment later, so first wait
+  // for them to show up there (or to have been read already), then for the
+  // queue to empty.
+  const auto start = Clock::now();
+  bool arrived = false;
   int unread = 0;
-  while (::ioctl(pty_.slaveKeeper.get(), FIONREAD, &unread) == 0 && unread > 0 &&
-         Clock::now() < giveUp) {
+  while (::ioctl(pty_.slaveKeeper.get(), FIONREAD, &unread) == 0) {
+    arrived = arrived || unread > 0;
+    const auto waited = Clock::now() - start;
+    if (arrived ? unread == 0 || waited >= kUnplugLinger : waited >= kUnplugArrival) break;
     if (StopRequestedWithin(stopFd, std::chrono::milliseconds(2))) break;
   }
   // Closing the master is what an unplugged adapter looks like from the
