@@ -134,7 +134,7 @@ bool ParseCommandLine(std::span<const std::string_view> args, CommandLine& out,
       o.adjustState = [list](DeviceState& s) { s.auxDevices = list; };
     } else if (arg == "--fault") {
       if (!value(v)) return false;
-      if (!AddFaultSpec(o.faults, v, error)) return false;
+      if (!AddFaultOption(o.faults, v, error)) return false;
     } else if (arg == "--random-faults") {
       unsigned pct = 0;
       if (!value(v)) return false;

@@ -121,9 +121,9 @@ std::optional<Fault> FaultPlan::Take(CommandCode code) {
   return Fault{randomKinds_[pick]};
 }
 
-bool AddFaultSpec(FaultPlan& plan, std::string_view spec, std::string& error) {
-  const auto parts = Split(spec, ':');
-  error = "bad fault \"" + std::string(spec) + "\" (want CODE:KIND[:PARAM[:FRAME]])";
+bool AddFaultOption(FaultPlan& plan, std::string_view text, std::string& error) {
+  const auto parts = Split(text, ':');
+  error = "bad fault \"" + std::string(text) + "\" (want CODE:KIND[:PARAM[:FRAME]])";
   if (parts.size() < 2 || parts.size() > 4) return false;
   const auto kind = ParseFaultKind(parts[1]);
   if (!kind) return false;

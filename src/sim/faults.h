@@ -85,6 +85,6 @@ class FaultPlan {
 
 // One command-line fault: "CODE:KIND[:PARAM]" where CODE is a hex code such
 // as 0x0303 or "any"; the fault applies to every matching request.
-bool AddFaultSpec(FaultPlan& plan, std::string_view spec, std::string& error);
+bool AddFaultOption(FaultPlan& plan, std::string_view text, std::string& error);
 
 }  // namespace tarvo::sim

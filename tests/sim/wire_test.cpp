@@ -190,11 +190,11 @@ TEST(SimFaults, RandomFaultsReplayFromTheirSeed) {
       << "an unplug would end a soak run";
 }
 
-TEST(SimFaults, CommandLineFaultSpecs) {
+TEST(SimFaults, CommandLineFaultOptions) {
   FaultPlan plan;
   std::string error;
-  EXPECT_TRUE(AddFaultSpec(plan, "0x0303:late:700", error)) << error;
-  EXPECT_TRUE(AddFaultSpec(plan, "any:gap:5:1", error)) << error;
+  EXPECT_TRUE(AddFaultOption(plan, "0x0303:late:700", error)) << error;
+  EXPECT_TRUE(AddFaultOption(plan, "any:gap:5:1", error)) << error;
   const auto late = plan.Take(0x0303);
   ASSERT_TRUE(late);
   EXPECT_EQ(late->kind, FaultKind::kLateReply);
@@ -206,7 +206,7 @@ TEST(SimFaults, CommandLineFaultSpecs) {
   EXPECT_EQ(any->frame, 1);
   for (const char* bad : {"0x0303", "0x0303:melt", "0x10000:noreply", "zz:noreply",
                           "0x0303:late:soon", "any:gap:5:1:2"}) {
-    EXPECT_FALSE(AddFaultSpec(plan, bad, error)) << bad;
+    EXPECT_FALSE(AddFaultOption(plan, bad, error)) << bad;
   }
 }
 
