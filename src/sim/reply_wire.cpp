@@ -15,20 +15,22 @@ constexpr std::array<std::uint8_t, 8> kNoise{0xFF, 0x12, 0xA5, 0x5A, 0x7E, 0xC3,
 WirePlan PlanReply(CommandCode code, const ReplyFrame& frame, const Fault* fault) {
   WirePlan plan;
   plan.before = frame.delay;
-  const std::optional<FaultKind> kind = fault ? std::optional(fault->kind) : std::nullopt;
-  if (kind == FaultKind::kNoReply) {
+  // A plain test rather than an optional kind: GCC's optimiser flags the
+  // optional as maybe-uninitialized in release builds.
+  const auto is = [fault](FaultKind kind) { return fault != nullptr && fault->kind == kind; };
+  if (is(FaultKind::kNoReply)) {
     plan.send = false;
     return plan;
   }
 
   CommandCode replyCode = code;
-  if (kind == FaultKind::kWrongCode) {
+  if (is(FaultKind::kWrongCode)) {
     replyCode = fault->param != 0 ? static_cast<CommandCode>(fault->param)
                                   : static_cast<CommandCode>(code + 1);
   }
   Bytes data = frame.data;
   if (data.size() > link::kMaxReplyData) data.resize(link::kMaxReplyData);
-  if (kind == FaultKind::kWrongLength) {
+  if (is(FaultKind::kWrongLength)) {
     if (data.size() < link::kMaxReplyData) {
       data.push_back(0x00);
     } else {
@@ -38,7 +40,7 @@ WirePlan PlanReply(CommandCode code, const ReplyFrame& frame, const Fault* fault
   Bytes message{static_cast<std::uint8_t>(replyCode >> 8), static_cast<std::uint8_t>(replyCode),
                 0x00, static_cast<std::uint8_t>(data.size())};
   message.insert(message.end(), data.begin(), data.end());
-  if (kind == FaultKind::kLengthOverrun) {
+  if (is(FaultKind::kLengthOverrun)) {
     // Built by hand: the length byte promises more than the frame carries.
     message[3] =
         static_cast<std::uint8_t>(std::min<std::uint32_t>(255, data.size() + fault->ParamOr(4)));
@@ -49,13 +51,13 @@ WirePlan PlanReply(CommandCode code, const ReplyFrame& frame, const Fault* fault
     return plan;
   }
   const auto view = wire->view();
-  if (kind == FaultKind::kNoise) {
+  if (is(FaultKind::kNoise)) {
     const std::uint32_t count = std::min<std::uint32_t>(fault->ParamOr(3), 64);
     for (std::uint32_t i = 0; i < count; ++i) plan.bytes.push_back(kNoise[i % kNoise.size()]);
   }
   plan.bytes.insert(plan.bytes.end(), view.begin(), view.end());
-  if (!kind) return plan;
-  switch (*kind) {
+  if (fault == nullptr) return plan;
+  switch (fault->kind) {
     case FaultKind::kDropByte:
       // Never the leading delimiter: the frame must start and then starve.
       plan.bytes.erase(plan.bytes.begin() + static_cast<std::ptrdiff_t>(plan.bytes.size() / 2));

@@ -60,9 +60,17 @@ std::optional<LoadedState> LoadStateFile(const fs::path& path, std::string& erro
   return loaded;
 }
 
+// ".name." — where SaveStateFile writes before renaming. Built by appending:
+// GCC 12 misreads `"." + std::string` at -O3 as an overlapping copy.
+std::string TemporaryPrefix(const fs::path& path) {
+  std::string prefix(".");
+  prefix.append(path.filename().string()).append(".");
+  return prefix;
+}
+
 void RemoveStaleTemporaries(const fs::path& path) {
   const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
-  const std::string prefix = "." + path.filename().string() + ".";
+  const std::string prefix = TemporaryPrefix(path);
   std::error_code ec;
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
     const std::string name = it->path().filename().string();
@@ -81,7 +89,7 @@ bool SaveStateFile(const fs::path& path, const DeviceState& state, std::string& 
   const std::string text =
       StateToJson(state).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 
-  std::string tempName = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
+  std::string tempName = (folder / (TemporaryPrefix(path) + "XXXXXX")).string();
   UniqueFd fd(::mkostemp(tempName.data(), O_CLOEXEC));
   if (!fd.valid()) {
     error = Describe(tempName, "cannot create");
