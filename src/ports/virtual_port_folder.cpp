@@ -14,6 +14,8 @@
 #include <system_error>
 #include <utility>
 
+#include "link/write_all.h"
+
 namespace tarvo::ports {
 namespace {
 
@@ -81,17 +83,6 @@ std::optional<VirtualPort> ReadLinkEntry(const fs::path& link) {
   if (target.is_relative()) target = link.parent_path() / target;
   if (!PortExists(target.string())) return std::nullopt;
   return VirtualPort{target.lexically_normal().string(), kVirtualPortDescription};
-}
-
-bool WriteAll(int fd, const std::string& text) {
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
 }
 
 }  // namespace
@@ -163,7 +154,7 @@ std::optional<VirtualPortEntry> RegisterVirtualPort(const fs::path& folder, cons
     error = "cannot write " + temp.string() + ": " + std::strerror(errno);
     return std::nullopt;
   }
-  const bool written = WriteAll(fd, text.str());
+  const bool written = link::WriteAll(fd, text.str());
   const int savedErrno = errno;
   ::close(fd);
   // Renaming makes the entry appear complete to a folder watcher.

@@ -1,29 +1,10 @@
 #include "sim/command_line.h"
 
-#include <charconv>
 #include <optional>
 
+#include "sim/option_text.h"
+
 namespace tarvo::sim {
-namespace {
-
-template <typename T>
-bool ParseNumber(std::string_view text, T& out) {
-  if (text.empty()) return false;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-  return ec == std::errc() && end == text.data() + text.size();
-}
-
-std::vector<std::string_view> Split(std::string_view text, char sep) {
-  std::vector<std::string_view> parts;
-  for (;;) {
-    const auto at = text.find(sep);
-    parts.push_back(text.substr(0, at));
-    if (at == std::string_view::npos) return parts;
-    text.remove_prefix(at + 1);
-  }
-}
-
-}  // namespace
 
 std::string UsageText() {
   return R"(Usage: tarvo-sim [options]

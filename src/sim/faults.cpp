@@ -1,5 +1,7 @@
 #include "sim/faults.h"
 
+#include "sim/option_text.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -20,23 +22,6 @@ constexpr std::array<std::pair<FaultKind, std::string_view>, 10> kNames{{
     {FaultKind::kLateReply, "late"},
     {FaultKind::kUnplug, "unplug"},
 }};
-
-bool ParseUnsigned(std::string_view text, std::uint32_t& out, int base = 10) {
-  if (base == 16 && (text.starts_with("0x") || text.starts_with("0X"))) text.remove_prefix(2);
-  if (text.empty()) return false;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out, base);
-  return ec == std::errc() && end == text.data() + text.size();
-}
-
-std::vector<std::string_view> Split(std::string_view text, char sep) {
-  std::vector<std::string_view> parts;
-  for (;;) {
-    const auto at = text.find(sep);
-    parts.push_back(text.substr(0, at));
-    if (at == std::string_view::npos) return parts;
-    text.remove_prefix(at + 1);
-  }
-}
 
 }  // namespace
 
@@ -130,17 +115,17 @@ bool AddFaultOption(FaultPlan& plan, std::string_view text, std::string& error) 
   Fault fault{*kind};
   std::uint32_t number = 0;
   if (parts.size() >= 3 && !parts[2].empty()) {
-    if (!ParseUnsigned(parts[2], number)) return false;
+    if (!ParseNumber(parts[2], number)) return false;
     fault.param = number;
   }
   if (parts.size() == 4) {
-    if (!ParseUnsigned(parts[3], number) || number > 255) return false;
+    if (!ParseNumber(parts[3], number) || number > 255) return false;
     fault.frame = static_cast<std::uint8_t>(number);
   }
   if (parts[0] == "any") {
     plan.AddForAny(fault, FaultPlan::kForever);
   } else {
-    if (!ParseUnsigned(parts[0], number, 16) || number > 0xFFFF) return false;
+    if (!ParseNumber(parts[0], number, 16) || number > 0xFFFF) return false;
     plan.Add(static_cast<CommandCode>(number), fault, FaultPlan::kForever);
   }
   error.clear();

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "link/unique_fd.h"
+#include "link/write_all.h"
 #include "sim/state_json.h"
 
 namespace tarvo::sim {
@@ -20,17 +21,6 @@ using link::UniqueFd;
 
 std::string Describe(const fs::path& path, const char* what) {
   return std::string(what) + " " + path.string() + ": " + std::strerror(errno);
-}
-
-bool WriteAll(int fd, const std::string& text) {
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
 }
 
 }  // namespace
@@ -101,7 +91,7 @@ bool SaveStateFile(const fs::path& path, const DeviceState& state, std::string& 
     return false;
   };
   if (::fchmod(fd.get(), 0644) != 0) return fail("cannot set the mode of");
-  if (!WriteAll(fd.get(), text)) return fail("cannot write");
+  if (!link::WriteAll(fd.get(), text)) return fail("cannot write");
   // The data must be on disk before the name points at it, or a crash could
   // leave the new name on an empty file.
   if (::fsync(fd.get()) != 0) return fail("cannot flush");
