@@ -22,7 +22,7 @@ namespace {
 using protocol::ControlKind;
 
 struct ControlPreset {
-  const protocol::ControlSpec* control;
+  const protocol::ControlDefinition* control;
   std::string value;
 };
 

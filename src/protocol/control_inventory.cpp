@@ -8,13 +8,13 @@ namespace {
 
 using namespace style;
 
-ControlSpec Edit(ControlId id, int limit, unsigned editStyle = 0) {
+ControlDefinition Edit(ControlId id, int limit, unsigned editStyle = 0) {
   return {id, ControlKind::kEdit, limit, editStyle, {}, -1};
 }
-ControlSpec Box(ControlId id) {
+ControlDefinition Box(ControlId id) {
   return {id, ControlKind::kCheckbox, 0, 0, {}, -1};
 }
-ControlSpec List(ControlId id, std::vector<std::string> rows, int initial) {
+ControlDefinition List(ControlId id, std::vector<std::string> rows, int initial) {
   rows.insert(rows.begin(), " ");
   return {id, ControlKind::kList, 0, 0, std::move(rows), initial};
 }
@@ -41,8 +41,8 @@ std::vector<std::string> RssiRows() {
   return rows;
 }
 
-std::vector<ControlSpec> BuildInventory() {
-  std::vector<ControlSpec> c{
+std::vector<ControlDefinition> BuildInventory() {
+  std::vector<ControlDefinition> c{
       Box(600),
       Edit(1004, 25),
       Edit(1005, 25),
@@ -111,15 +111,15 @@ std::vector<ControlSpec> BuildInventory() {
 
 }  // namespace
 
-std::span<const ControlSpec> ControlInventory() {
-  static const std::vector<ControlSpec> inventory = BuildInventory();
+std::span<const ControlDefinition> ControlInventory() {
+  static const std::vector<ControlDefinition> inventory = BuildInventory();
   return inventory;
 }
 
-const ControlSpec* FindControl(ControlId id) {
+const ControlDefinition* FindControl(ControlId id) {
   const auto all = ControlInventory();
-  const auto it = std::lower_bound(all.begin(), all.end(), id,
-                                   [](const ControlSpec& c, ControlId v) { return c.id < v; });
+  const auto it = std::lower_bound(
+      all.begin(), all.end(), id, [](const ControlDefinition& c, ControlId v) { return c.id < v; });
   return it != all.end() && it->id == id ? &*it : nullptr;
 }
 

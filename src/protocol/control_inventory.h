@@ -21,7 +21,7 @@ inline constexpr unsigned kReadOnly = 4;  // cannot be typed into
 inline constexpr unsigned kScroll = 8;    // scrolls horizontally while typing
 }  // namespace style
 
-struct ControlSpec {
+struct ControlDefinition {
   ControlId id;
   ControlKind kind;
   int typingLimit = 0;  // edits; 0 = the control's default
@@ -31,7 +31,7 @@ struct ControlSpec {
 };
 
 // Every value-holding control, in ascending id order.
-std::span<const ControlSpec> ControlInventory();
-const ControlSpec* FindControl(ControlId id);
+std::span<const ControlDefinition> ControlInventory();
+const ControlDefinition* FindControl(ControlId id);
 
 }  // namespace tarvo::protocol

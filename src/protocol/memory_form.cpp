@@ -5,19 +5,19 @@
 namespace tarvo::protocol {
 
 MemoryForm::MemoryForm() {
-  for (const auto& spec : ControlInventory()) {
-    values_.emplace(spec.id, Value{&spec, {}, false, spec.initialSelection});
+  for (const auto& definition : ControlInventory()) {
+    values_.emplace(definition.id, Value{&definition, {}, false, definition.initialSelection});
   }
 }
 
 MemoryForm::Value* MemoryForm::Find(ControlId id, ControlKind kind) {
   const auto it = values_.find(id);
-  return it != values_.end() && it->second.spec->kind == kind ? &it->second : nullptr;
+  return it != values_.end() && it->second.definition->kind == kind ? &it->second : nullptr;
 }
 
 const MemoryForm::Value* MemoryForm::Find(ControlId id, ControlKind kind) const {
   const auto it = values_.find(id);
-  return it != values_.end() && it->second.spec->kind == kind ? &it->second : nullptr;
+  return it != values_.end() && it->second.definition->kind == kind ? &it->second : nullptr;
 }
 
 // A control of another kind, or none at all, reads as empty and ignores
@@ -47,7 +47,7 @@ int MemoryForm::Selection(ControlId id) const {
 
 bool MemoryForm::Select(ControlId id, int row) {
   Value* v = Find(id, ControlKind::kList);
-  if (!v || row < -1 || row >= static_cast<int>(v->spec->rows.size())) return false;
+  if (!v || row < -1 || row >= static_cast<int>(v->definition->rows.size())) return false;
   v->selection = row;
   return true;
 }

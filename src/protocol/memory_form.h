@@ -30,7 +30,7 @@ class MemoryForm : public Form {
 
  private:
   struct Value {
-    const ControlSpec* spec;
+    const ControlDefinition* definition;
     std::string text;
     bool checked = false;
     int selection = -1;

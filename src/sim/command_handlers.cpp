@@ -1,7 +1,7 @@
 #include "sim/command_handlers.h"
 
 #include "sim/setting_rows.h"
-#include "sim/special_settings.h"
+#include "sim/composite_settings.h"
 
 namespace tarvo::sim {
 namespace {

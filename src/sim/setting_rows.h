@@ -1,7 +1,7 @@
 // The regular settings of the device: each one a value of a fixed shape that a
 // Get returns and a Set replaces, described by one row of data. The irregular
 // ones (LoRa hop data, bracelet, motion events, auxiliary devices, versions)
-// are plain functions in special_settings.h.
+// are plain functions in composite_settings.h.
 #pragma once
 
 #include <cstdint>

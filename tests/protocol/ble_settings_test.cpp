@@ -42,7 +42,7 @@ TEST(MacText, OnlyTwelveHexDigitsAreAnAddress) {
 }
 
 TEST(RssiRows, EveryByteHasTheRowShowingItsThreshold) {
-  const ControlSpec* list = FindControl(ctl::kSizRssi);
+  const ControlDefinition* list = FindControl(ctl::kSizRssi);
   ASSERT_NE(list, nullptr);
   ASSERT_EQ(list->rows.size(), 257u);
   for (int wire = 0; wire < 256; ++wire) {

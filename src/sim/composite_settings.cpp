@@ -1,4 +1,4 @@
-#include "sim/special_settings.h"
+#include "sim/composite_settings.h"
 
 #include <algorithm>
 
