@@ -49,4 +49,8 @@ std::uint32_t BigEndian(std::span<const std::uint8_t> bytes) {
   return value;
 }
 
+void PutBigEndian(std::uint32_t value, std::span<std::uint8_t> out) {
+  for (std::size_t i = out.size(); i-- > 0; value >>= 8) out[i] = static_cast<std::uint8_t>(value);
+}
+
 }  // namespace tarvo::protocol

@@ -43,5 +43,7 @@ Outcome CheckSetReply(const std::optional<link::Reply>& reply, std::optional<std
 
 // Big-endian number of 1 to 4 bytes.
 std::uint32_t BigEndian(std::span<const std::uint8_t> bytes);
+// Writes `value` into `out`, high byte first, in out.size() bytes (1 to 4).
+void PutBigEndian(std::uint32_t value, std::span<std::uint8_t> out);
 
 }  // namespace tarvo::protocol

@@ -77,9 +77,8 @@ Outcome SetLogFlags(OperationContext& ctx) {
   Form& form = ctx.form;
   LogProgress(form, "Setting", "log flags");
   const std::uint32_t word = LogFlagWord(form);
-  const std::array<std::uint8_t, 4> request{
-      static_cast<std::uint8_t>(word >> 24), static_cast<std::uint8_t>(word >> 16),
-      static_cast<std::uint8_t>(word >> 8), static_cast<std::uint8_t>(word)};
+  std::array<std::uint8_t, 4> request{};
+  PutBigEndian(word, request);
   return Report(form, CheckSetReply(Exchange(ctx, cmd::kSetLogFlags, request), std::nullopt));
 }
 

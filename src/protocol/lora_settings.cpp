@@ -105,7 +105,8 @@ Outcome SetLoraHopData(OperationContext& ctx) {
     if (text.empty()) return Report(form, Outcome::kError);
     const std::int64_t period = ParseDecimal(text);
     if (period < kMinHopPeriod || period > kMaxHopPeriod) return Report(form, Outcome::kOutOfRange);
-    request = {1, static_cast<std::uint8_t>(period >> 8), static_cast<std::uint8_t>(period)};
+    request[0] = 1;
+    PutBigEndian(static_cast<std::uint32_t>(period), std::span(request).subspan(1, 2));
     length = 3;
   }
   const auto reply = Exchange(ctx, cmd::kSetLoraHopData, {request.data(), length});

@@ -137,9 +137,7 @@ Outcome SetImmobilitySettings(OperationContext& ctx) {
     request[1] = form.IsChecked(ctl::kImmobilityHorizontal) ? 1 : 0;
     for (std::size_t i = 0; i < kTimes.size(); ++i) {
       const auto ms = static_cast<std::uint32_t>(seconds[i]) * kMsPerSecond;
-      for (std::size_t b = 0; b < 4; ++b) {
-        request[2 + 4 * i + b] = static_cast<std::uint8_t>(ms >> (8 * (3 - b)));
-      }
+      PutBigEndian(ms, std::span(request).subspan(2 + 4 * i, 4));
     }
     length = request.size();
   }

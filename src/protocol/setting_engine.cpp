@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <string>
@@ -21,7 +22,10 @@ class Request {
     bytes_[size_++] = b;
   }
   void PushBigEndian(std::uint32_t value, std::size_t width) {
-    for (std::size_t i = width; i-- > 0;) Push(static_cast<std::uint8_t>(value >> (8 * i)));
+    std::array<std::uint8_t, 4> bytes{};
+    const auto field = std::span(bytes).first(std::min(width, bytes.size()));
+    PutBigEndian(value, field);
+    for (std::uint8_t b : field) Push(b);
   }
   void Append(std::string_view text) {
     for (char c : text) Push(static_cast<std::uint8_t>(c));
