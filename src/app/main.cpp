@@ -1,0 +1,23 @@
+// tarvoConfig: the window program. The link to the device (one serial
+// channel, one frame decoder delivering to the transaction) lives as long as
+// the window; the program keeps nothing once it ends.
+#include <QApplication>
+
+#include "link/device_link.h"
+#include "link/serial_channel.h"
+#include "ui/app_icon.h"
+#include "ui/main_window.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("tarvoConfig"));
+  QApplication::setDesktopFileName(QStringLiteral("tarvoconfig"));
+  QApplication::setWindowIcon(tarvo::ui::AppIcon());
+
+  tarvo::link::SerialChannel channel;
+  tarvo::link::DeviceLink link(channel);
+  tarvo::ui::MainWindow window(channel, link);
+  window.show();
+  QApplication::exec();
+  return 0;
+}

@@ -1,0 +1,241 @@
+#include "ui/main_window.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QVBoxLayout>
+#include <filesystem>
+
+#include "link/handshake.h"
+#include "protocol/aux_devices.h"
+#include "protocol/control_ids.h"
+#include "ui/app_icon.h"
+#include "ui/menu_table.h"
+#include "ui/page_builder.h"
+#include "ui/window_layout.h"
+
+namespace tarvo::ui {
+namespace {
+
+// Operations shorter than this show no busy cursor and no cancel strip, so
+// the window does not flicker for the common quick read.
+constexpr int kBusyFeedbackDelayMs = 300;
+
+constexpr std::string_view kPortClosed = "Com Port was closed\r\n";
+
+QString Qs(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
+
+MainWindow::MainWindow(link::SerialChannel& channel, link::DeviceLink& link, QWidget* parent)
+    : QMainWindow(parent),
+      channel_(channel),
+      link_(link),
+      isPortPresent_([](const std::string& path) { return std::filesystem::exists(path); }),
+      log_(new LogPane),
+      form_(controls_, *log_) {
+  runner_ = std::make_unique<OperationRunner>([this] { form_.DeliverPending(); },
+                                              [] { /* the channel's cancel, once it has one */ });
+  setWindowTitle(QStringLiteral("tarvoConfig"));
+  setWindowIcon(AppIcon());
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                 Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+  BuildMenu();
+  setCentralWidget(BuildCentral());
+  BindButtons();
+  DisableDeviceButtons();
+  // Not resizable: the window takes the size its contents ask for.
+  layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+  inputHold_ = new InputHold(*this, busyStrip_->cancelButton());
+  busyDelay_.setSingleShot(true);
+  busyDelay_.setInterval(kBusyFeedbackDelayMs);
+  connect(&busyDelay_, &QTimer::timeout, this, [this] {
+    busyShown_ = true;
+    setCursor(Qt::WaitCursor);
+    busyStrip_->ShowProgress(log_->LastLine());
+  });
+  connect(log_, &LogPane::appended, this, [this] {
+    if (busyShown_) busyStrip_->ShowProgress(log_->LastLine());
+  });
+  connect(busyStrip_, &BusyStrip::cancelRequested, this, &MainWindow::CancelOperation);
+  connect(runner_.get(), &OperationRunner::started, this, &MainWindow::OnOperationStarted);
+  connect(runner_.get(), &OperationRunner::finished, this, &MainWindow::OnOperationFinished);
+  connect(&deviceChanges_, &DeviceChangeNotifier::devicesChanged, this,
+          &MainWindow::OnDevicesChanged);
+}
+
+MainWindow::~MainWindow() {
+  runner_->Shutdown();
+}
+
+void MainWindow::BuildMenu() {
+  for (const MenuPopup& popup : MenuBar()) {
+    QMenu* menu = menuBar()->addMenu(Qs(popup.caption));
+    for (const MenuItem& item : popup.items) {
+      QAction* action = menu->addAction(Qs(item.caption));
+      action->setEnabled(item.enabledAtStart);
+      action->setObjectName(QString::number(item.id));
+      menuActions_[item.id] = action;
+    }
+  }
+  connect(MenuAction(menu::kExit), &QAction::triggered, this, &QWidget::close);
+}
+
+QWidget* MainWindow::BuildCentral() {
+  auto* central = new QWidget;
+  auto* column = new QVBoxLayout(central);
+  tabBar_ = new QTabBar;
+  pages_ = new QStackedWidget;
+  DescribeControl(*tabBar_, kTabBarId);
+  DescribeControl(*log_, kLogPaneId);
+  for (const Page& page : Pages()) {
+    tabBar_->addTab(Qs(page.caption));
+    pages_->addWidget(BuildPage(page, controls_));
+  }
+  connect(tabBar_, &QTabBar::currentChanged, pages_, &QStackedWidget::setCurrentIndex);
+  busyStrip_ = new BusyStrip;
+  column->addWidget(tabBar_);
+  column->addWidget(pages_);
+  column->addWidget(log_);
+  column->addWidget(busyStrip_);
+  return central;
+}
+
+void MainWindow::BindButtons() {
+  for (const Button& button : PageButtons()) {
+    Binding binding{nullptr, button.index};
+    if (!button.operation.empty()) {
+      binding.entry = protocol::FindOperation(button.operation);
+      Q_ASSERT_X(binding.entry, "BindButtons", "a page button names an unknown operation");
+    }
+    bindings_[button.id] = binding;
+    auto* push = controls_.As<QPushButton>(button.id);
+    connect(push, &QPushButton::clicked, this, [this, id = button.id] { RunButton(id); });
+  }
+  // The type lists show the cached pairing of the row a person picks; an
+  // operation selecting a row does not.
+  for (protocol::ControlId list : {protocol::ctl::kGasAnalyzerType, protocol::ctl::kTokenType}) {
+    connect(controls_.As<QComboBox>(list), &QComboBox::activated, this, [this, list] {
+      if (!busy()) protocol::ShowAuxDeviceRecord(form_, auxDevices_, list);
+    });
+  }
+}
+
+QAction* MainWindow::MenuAction(int id) const {
+  const auto it = menuActions_.find(id);
+  return it != menuActions_.end() ? it->second : nullptr;
+}
+
+int MainWindow::CurrentPage() const {
+  return pages_->currentIndex();
+}
+
+void MainWindow::SetDeviceButtonsEnabled(bool enabled) {
+  for (protocol::ControlId id : controls_.deviceButtons()) controls_.Find(id)->setEnabled(enabled);
+}
+
+void MainWindow::SetConnectedMenu(bool connected) {
+  MenuAction(menu::kSelectPort)->setEnabled(!connected);
+  MenuAction(menu::kConnect)->setEnabled(false);
+  for (int id : {menu::kDisconnect, menu::kReadAll, menu::kWriteAll}) {
+    MenuAction(id)->setEnabled(connected);
+  }
+  SetDeviceButtonsEnabled(connected);
+}
+
+bool MainWindow::RunOperation(Operation operation, std::function<void()> done) {
+  return runner_->Start(
+      [this, operation = std::move(operation)] {
+        protocol::OperationContext ctx{link_, form_, auxDevices_};
+        operation(ctx);
+      },
+      std::move(done));
+}
+
+bool MainWindow::RunButton(protocol::ControlId id) {
+  const auto it = bindings_.find(id);
+  if (it == bindings_.end() || busy()) return false;
+  const Binding binding = it->second;
+  if (!binding.entry) return true;
+  return RunOperation(
+      [binding](protocol::OperationContext& ctx) { binding.entry->run(ctx, binding.index); });
+}
+
+bool MainWindow::ConnectToPort(const std::string& path) {
+  if (busy() || !channel_.OpenPort(path)) return false;
+  portName_ = path;
+  auto result = std::make_shared<link::HandshakeResult>(link::HandshakeResult::kSendFailed);
+  return RunOperation(
+      [result](protocol::OperationContext& ctx) { *result = link::Connect(ctx.link, ctx.form); },
+      [this, result] {
+        if (*result == link::HandshakeResult::kSuccess) {
+          SetConnectedMenu(true);
+        } else {
+          portName_.clear();
+        }
+      });
+}
+
+void MainWindow::OnOperationStarted() {
+  inputHold_->SetHolding(true);
+  busyDelay_.start();
+}
+
+void MainWindow::OnOperationFinished() {
+  busyDelay_.stop();
+  inputHold_->SetHolding(false);
+  if (std::exchange(busyShown_, false)) {
+    unsetCursor();
+    busyStrip_->Idle();
+  }
+  if (std::exchange(deviceChangePending_, false)) ReactToDeviceChange();
+  emit operationFinished();
+  if (std::exchange(closePending_, false)) close();
+}
+
+void MainWindow::OnDevicesChanged() {
+  if (busy()) {
+    deviceChangePending_ = true;
+    return;
+  }
+  ReactToDeviceChange();
+}
+
+void MainWindow::ReactToDeviceChange() {
+  if (portName_.empty() || isPortPresent_(portName_)) return;
+  portName_.clear();
+  channel_.ClosePort();
+  SetConnectedMenu(false);
+  MenuAction(menu::kSelectPort)->setEnabled(true);
+  AppendLog(kPortClosed);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  if (busy()) {
+    // The operation ends first; the window closes when it has.
+    closePending_ = true;
+    CancelOperation();
+    event->ignore();
+    return;
+  }
+  QMainWindow::closeEvent(event);
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (QScreen* where = screen(); where && !std::exchange(centred_, true)) {
+    move(where->availableGeometry().center() - rect().center());
+  }
+}
+
+}  // namespace tarvo::ui

@@ -1,0 +1,130 @@
+// The main window: the menu bar, eleven pages under a tab bar, the log pane
+// and the strip that offers to cancel a long wait. Device operations run one
+// at a time on a worker (OperationRunner) while the window keeps painting and
+// holds back input; device changes are handled between operations.
+#pragma once
+
+#include <QMainWindow>
+#include <QTimer>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "link/device_link.h"
+#include "link/serial_channel.h"
+#include "protocol/aux_device_cache.h"
+#include "protocol/operation_context.h"
+#include "protocol/operation_registry.h"
+#include "ui/busy_strip.h"
+#include "ui/device_change_notifier.h"
+#include "ui/input_hold.h"
+#include "ui/log_pane.h"
+#include "ui/operation_runner.h"
+#include "ui/widget_form.h"
+#include "ui/window_controls.h"
+
+class QAction;
+class QStackedWidget;
+class QTabBar;
+
+namespace tarvo::ui {
+
+class MainWindow : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  MainWindow(link::SerialChannel& channel, link::DeviceLink& link, QWidget* parent = nullptr);
+  ~MainWindow() override;
+
+  // Pages and controls.
+  int CurrentPage() const;
+  QTabBar& tabBar() { return *tabBar_; }
+  QWidget* Control(protocol::ControlId id) const { return controls_.Find(id); }
+  QAction* MenuAction(int id) const;
+  const std::vector<protocol::ControlId>& DeviceButtons() const {
+    return controls_.deviceButtons();
+  }
+  void EnableDeviceButtons() { SetDeviceButtonsEnabled(true); }
+  void DisableDeviceButtons() { SetDeviceButtonsEnabled(false); }
+
+  // The log, and the form the operations work on.
+  void AppendLog(std::string_view text) { log_->Append(text); }
+  std::string LogText() const { return log_->Text(); }
+  protocol::Form& form() { return form_; }
+  protocol::AuxDeviceCache& auxDevices() { return auxDevices_; }
+
+  // Operations. Each starts on the worker and returns at once; false when
+  // another operation is still running (nothing starts then).
+  using Operation = std::function<void(protocol::OperationContext&)>;
+  bool RunOperation(Operation operation, std::function<void()> done = {});
+  // What a click on page button `id` does. A button bound to nothing does
+  // nothing and counts as run.
+  bool RunButton(protocol::ControlId id);
+  // Opens `path` as the port dialog would, records it as the port name and
+  // runs Connect; success switches the menu and buttons to the connected
+  // state, failure empties the port name (the port stays open). False when
+  // busy or the port cannot be opened.
+  bool ConnectToPort(const std::string& path);
+  bool busy() const { return runner_->busy(); }
+  // Ends the running operation's wait at once.
+  void CancelOperation() { runner_->Cancel(); }
+
+  // Connection and device changes.
+  const std::string& portName() const { return portName_; }
+  void SetPortPresenceCheck(std::function<bool(const std::string&)> isPortPresent) {
+    isPortPresent_ = std::move(isPortPresent);
+  }
+  DeviceChangeNotifier& deviceChanges() { return deviceChanges_; }
+
+ signals:
+  void operationFinished();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  struct Binding {
+    const protocol::OperationEntry* entry = nullptr;
+    int index = 0;
+  };
+
+  void BuildMenu();
+  QWidget* BuildCentral();
+  void BindButtons();
+  void SetDeviceButtonsEnabled(bool enabled);
+  void SetConnectedMenu(bool connected);
+  void OnOperationStarted();
+  void OnOperationFinished();
+  void OnDevicesChanged();
+  void ReactToDeviceChange();
+
+  link::SerialChannel& channel_;
+  link::DeviceLink& link_;
+  std::string portName_;
+  std::function<bool(const std::string&)> isPortPresent_;
+  protocol::AuxDeviceCache auxDevices_;
+
+  WindowControls controls_;
+  std::map<int, QAction*> menuActions_;
+  std::map<protocol::ControlId, Binding> bindings_;
+  QTabBar* tabBar_ = nullptr;
+  QStackedWidget* pages_ = nullptr;
+  LogPane* log_ = nullptr;
+  BusyStrip* busyStrip_ = nullptr;
+  InputHold* inputHold_ = nullptr;
+  QTimer busyDelay_;
+  bool busyShown_ = false;
+  bool deviceChangePending_ = false;
+  bool closePending_ = false;
+  bool centred_ = false;
+
+  DeviceChangeNotifier deviceChanges_;
+  WidgetForm form_;
+  // Declared last: destroyed first, while the widgets the worker may still be
+  // reaching exist.
+  std::unique_ptr<OperationRunner> runner_;
+};
+
+}  // namespace tarvo::ui

@@ -1,0 +1,36 @@
+// The main window's menu bar as data: popups, item ids, captions ("&" marks
+// the access key) and whether each item is enabled when the window opens.
+#pragma once
+
+#include <span>
+#include <string_view>
+
+namespace tarvo::ui {
+
+namespace menu {
+inline constexpr int kOpen = 32779;    // never enabled
+inline constexpr int kSaveAs = 32780;  // never enabled
+inline constexpr int kExit = 32781;
+inline constexpr int kSelectPort = 32782;
+inline constexpr int kConnect = 32783;
+inline constexpr int kDisconnect = 32784;
+inline constexpr int kReadAll = 32785;
+inline constexpr int kWriteAll = 32786;
+inline constexpr int kClear = 32787;
+inline constexpr int kAbout = 32789;
+}  // namespace menu
+
+struct MenuItem {
+  int id;
+  std::string_view caption;
+  bool enabledAtStart;
+};
+
+struct MenuPopup {
+  std::string_view caption;
+  std::span<const MenuItem> items;
+};
+
+std::span<const MenuPopup> MenuBar();
+
+}  // namespace tarvo::ui
