@@ -11,13 +11,12 @@
 #include "protocol/exchange.h"
 #include "protocol/groups.h"
 #include "protocol/mac_text.h"
+#include "protocol/setting_bounds.h"
 
 namespace tarvo::protocol {
 namespace {
 
 constexpr std::uint8_t kTokenType = 1;
-constexpr std::int64_t kMaxGasAnalyzerPeriod = 60;
-constexpr std::int64_t kMaxTokenValue = 1;
 constexpr std::size_t kValueReadLimit = 3;
 
 // One frame of the read: status/more flag, then an optional device entry of
@@ -62,11 +61,11 @@ void TakeEntry(OperationContext& ctx, std::span<const std::uint8_t, kEntryLength
   const auto slot = AuxDeviceSlotForType(entry[1]);
   if (!slot) return;
   const std::uint8_t value = entry[kEntryLength - 1];
-  if (slot->kind == AuxDeviceKind::kGasAnalyzer && value > kMaxGasAnalyzerPeriod) {
+  if (slot->kind == AuxDeviceKind::kGasAnalyzer && !bounds::kGasAnalyzerPeriod.Holds(value)) {
     form.AppendLog(kGasAnalyzerOutOfRange);
     return;
   }
-  if (slot->kind == AuxDeviceKind::kToken && value > kMaxTokenValue) {
+  if (slot->kind == AuxDeviceKind::kToken && !bounds::kTokenOnOff.Holds(value)) {
     form.AppendLog(kTokenOutOfRange);
     return;
   }
@@ -103,7 +102,7 @@ AuxWrite Refused(Outcome failure) {
 }
 
 AuxWrite ReadAuxWrite(const Form& form, const AuxGroup& group,
-                      std::optional<std::uint8_t> (*typeForRow)(int), std::int64_t maxValue) {
+                      std::optional<std::uint8_t> (*typeForRow)(int), Range values) {
   AuxWrite write;
   const std::string macText = FirstChars(form.Text(group.mac), kMacReadLimit);
   if (macText.empty()) return Refused(Outcome::kError);
@@ -115,7 +114,7 @@ AuxWrite ReadAuxWrite(const Form& form, const AuxGroup& group,
   if (CharCount(macText) != kMacChars) return Refused(Outcome::kWrongDataLength);
   const auto type = typeForRow(write.row);
   if (!type) return Refused(Outcome::kIncorrectType);
-  if (write.value < 0 || write.value > maxValue) return Refused(Outcome::kOutOfRange);
+  if (!values.Holds(write.value)) return Refused(Outcome::kOutOfRange);
   const auto mac = ParseMacText(macText);
   if (!mac) return Refused(Outcome::kDataConversionError);
 
@@ -200,7 +199,7 @@ Outcome SetGasAnalyzerData(OperationContext& ctx) {
   Form& form = ctx.form;
   LogProgress(form, "Setting", "gas analyzer data");
   const AuxWrite write =
-      ReadAuxWrite(form, kGasAnalyzer, GasAnalyzerTypeForRow, kMaxGasAnalyzerPeriod);
+      ReadAuxWrite(form, kGasAnalyzer, GasAnalyzerTypeForRow, bounds::kGasAnalyzerPeriod);
   if (write.failure != Outcome::kSuccess) return Report(form, write.failure);
   const Outcome outcome =
       CheckSetReply(Exchange(ctx, cmd::kSetAuxDevice, write.request), std::nullopt);
@@ -220,7 +219,7 @@ Outcome SetGasAnalyzerData(OperationContext& ctx) {
 Outcome SetTokenData(OperationContext& ctx) {
   Form& form = ctx.form;
   LogProgress(form, "Setting", "token data");
-  const AuxWrite write = ReadAuxWrite(form, kToken, TokenTypeForRow, kMaxTokenValue);
+  const AuxWrite write = ReadAuxWrite(form, kToken, TokenTypeForRow, bounds::kTokenOnOff);
   if (write.failure != Outcome::kSuccess) return Report(form, write.failure);
   return Report(form,
                 CheckSetReply(Exchange(ctx, cmd::kSetAuxDevice, write.request), std::nullopt));

@@ -11,13 +11,13 @@
 #include "protocol/exchange.h"
 #include "protocol/groups.h"
 #include "protocol/mac_text.h"
+#include "protocol/setting_bounds.h"
 
 namespace tarvo::protocol {
 namespace {
 
 constexpr int kRssiRows = 256;
 constexpr std::uint8_t kBraceletType = 5;  // the only bracelet the device pairs with
-constexpr std::int64_t kMaxBraceletPeriod = 60;
 constexpr std::size_t kNamespaceChars = 20;
 
 constexpr std::array kBlePeriod{Target{"BLE period", ctl::kBleScanTime}};
@@ -42,8 +42,7 @@ const SettingRow kRows[] = {
      .setWords = "BLE scan time",
      .readLimit = 7,
      .valueBytes = 1,
-     .min = 0,
-     .max = 8},
+     .range = bounds::kBleScanTime},
 };
 
 const NamedOperation kFunctions[] = {
@@ -61,7 +60,7 @@ bool IsSizTag(int n) {
 }
 
 ControlId SizTagEdit(int n) {
-  return ctl::kSizTag1 + 4 * n;
+  return ctl::kSizTags[static_cast<std::size_t>(n)];
 }
 
 std::string SizTagWords(int n) {
@@ -145,7 +144,7 @@ Outcome GetBracelet(OperationContext& ctx) {
   if (!checked.ok()) return Report(form, checked.failure);
   const std::uint8_t type = checked.value[0];
   const std::uint8_t period = checked.value[1 + kMacBytes];
-  if (type != kBraceletType || period > kMaxBraceletPeriod) {
+  if (type != kBraceletType || !bounds::kBraceletPeriod.Holds(period)) {
     return Report(form, Outcome::kOutOfRange);
   }
   const std::string mac = MacText(checked.value.subspan<1, kMacBytes>());
@@ -167,7 +166,7 @@ Outcome SetBracelet(OperationContext& ctx) {
   if (periodText.empty()) return Report(form, Outcome::kError);
   const std::int64_t period = ParseDecimal(periodText);
   if (CharCount(macText) != kMacChars) return Report(form, Outcome::kWrongDataLength);
-  if (row != kBraceletType || period < 0 || period > kMaxBraceletPeriod) {
+  if (row != kBraceletType || !bounds::kBraceletPeriod.Holds(period)) {
     return Report(form, Outcome::kOutOfRange);
   }
   const auto mac = ParseMacText(macText);

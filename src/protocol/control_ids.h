@@ -1,5 +1,10 @@
-// Ids of the main window's controls that the operations read and fill.
+// Names of the main window's value-holding controls. The numbers are the
+// controls' ids, which the window and automation address them by; everything
+// else about a control (key, caption, kind, limits, rows, filter) is in its
+// one row of the control table (control_inventory.h).
 #pragma once
+
+#include <array>
 
 #include "protocol/form.h"
 
@@ -46,8 +51,18 @@ inline constexpr ControlId kXnbEnableFlag = 1400;
 inline constexpr ControlId kXnbId = 1404;
 inline constexpr ControlId kGnssAlwaysFlag = 1900;
 
-// PPE tags, bracelet, BLE: the tag edits are kSizTag1 + 4 * n, n = 0..7.
+// PPE tags, bracelet, BLE
 inline constexpr ControlId kSizTag1 = 1501;
+inline constexpr ControlId kSizTag2 = 1505;
+inline constexpr ControlId kSizTag3 = 1509;
+inline constexpr ControlId kSizTag4 = 1513;
+inline constexpr ControlId kSizTag5 = 1517;
+inline constexpr ControlId kSizTag6 = 1521;
+inline constexpr ControlId kSizTag7 = 1525;
+inline constexpr ControlId kSizTag8 = 1529;
+// Tag n (0..7) of GetSizTag and SetSizTag.
+inline constexpr std::array kSizTags{kSizTag1, kSizTag2, kSizTag3, kSizTag4,
+                                     kSizTag5, kSizTag6, kSizTag7, kSizTag8};
 inline constexpr ControlId kSizRssi = 1533;
 inline constexpr ControlId kBraceletMac = 1537;
 inline constexpr ControlId kBraceletType = 1538;
@@ -75,6 +90,32 @@ inline constexpr ControlId kTokenMac = 1711;
 inline constexpr ControlId kTokenType = 1713;
 inline constexpr ControlId kTokenOnOff = 1715;
 
-// Diagnostic log flags: 2006..2026 and 2029..2032 (25 checkboxes).
+// Diagnostic log flags, one checkbox per module switch. The XNB boxes were
+// added after the others and carry the later ids.
+inline constexpr ControlId kLogGsmLl = 2006;
+inline constexpr ControlId kLogGsmLlRx = 2007;
+inline constexpr ControlId kLogGsmLlTx = 2008;
+inline constexpr ControlId kLogGsm = 2009;
+inline constexpr ControlId kLogWifiLl = 2010;
+inline constexpr ControlId kLogWifiLlRx = 2011;
+inline constexpr ControlId kLogWifiLlTx = 2012;
+inline constexpr ControlId kLogWifi = 2013;
+inline constexpr ControlId kLogLbleLl = 2014;
+inline constexpr ControlId kLogLbleLlRx = 2015;
+inline constexpr ControlId kLogLbleLlTx = 2016;
+inline constexpr ControlId kLogLble = 2017;
+inline constexpr ControlId kLogGnssLl = 2018;
+inline constexpr ControlId kLogGnssLlRx = 2019;
+inline constexpr ControlId kLogGnssLlTx = 2020;
+inline constexpr ControlId kLogGnss = 2021;
+inline constexpr ControlId kLogBle = 2022;
+inline constexpr ControlId kLogLora = 2023;
+inline constexpr ControlId kLogSens = 2024;
+inline constexpr ControlId kLogDisp = 2025;
+inline constexpr ControlId kLogSaveInFile = 2026;
+inline constexpr ControlId kLogXnbLl = 2029;
+inline constexpr ControlId kLogXnbLlRx = 2030;
+inline constexpr ControlId kLogXnbLlTx = 2031;
+inline constexpr ControlId kLogXnb = 2032;
 
 }  // namespace tarvo::protocol::ctl

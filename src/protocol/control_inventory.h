@@ -1,13 +1,17 @@
 // The value-holding controls of the main window: edits, checkboxes and
-// drop-down lists, with their typing limits, styles and list rows. The window
-// and the in-memory form are both built from this one table.
+// drop-down lists. Each is defined once here, with its name for files and
+// scripts, its caption, kind, typing limit, style, list rows and live input
+// filter; the window, the in-memory form, the command line and the profiles
+// all read this one table.
 #pragma once
 
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "protocol/form.h"
+#include "protocol/input_filter.h"
 
 namespace tarvo::protocol {
 
@@ -22,16 +26,23 @@ inline constexpr unsigned kScroll = 8;    // scrolls horizontally while typing
 }  // namespace style
 
 struct ControlDefinition {
-  ControlId id;
-  ControlKind kind;
-  int typingLimit = 0;  // edits; 0 = the control's default
-  unsigned style = 0;
-  std::vector<std::string> rows;  // lists: row 0 is a single blank, "no value"
-  int initialSelection = -1;      // lists; -1 = none
+  ControlId id = 0;
+  // Stable name for files and scripts, "group.item" in lower case ("lora.dev_eui").
+  std::string_view key{};
+  ControlKind kind = ControlKind::kEdit;
+  // A checkbox's own text (UTF-8). Edits and lists have none: the label
+  // beside them belongs to the page layout.
+  std::string_view caption{};
+  int typingLimit = 0;              // edits; 0 = the control's default
+  unsigned style = 0;               // edits; style:: bits
+  std::vector<std::string> rows{};  // lists: row 0 is a single blank, "no value"
+  int initialSelection = -1;        // lists, after start-up; -1 = none
+  InputFilter filter{};             // edits
 };
 
 // Every value-holding control, in ascending id order.
 std::span<const ControlDefinition> ControlInventory();
 const ControlDefinition* FindControl(ControlId id);
+const ControlDefinition* FindControlByKey(std::string_view key);
 
 }  // namespace tarvo::protocol

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "protocol/control_ids.h"
 #include "protocol/exchange.h"
 #include "protocol/groups.h"
 
@@ -10,31 +11,19 @@ namespace {
 
 // The bit order follows the device's modules, not the boxes' ids.
 constexpr std::array kBits{
-    LogFlagBit{0, 2006},   // GSM_LL
-    LogFlagBit{1, 2007},   // GSM_LL rx
-    LogFlagBit{2, 2008},   // GSM_LL tx
-    LogFlagBit{3, 2009},   // GSM
-    LogFlagBit{4, 2014},   // LBLE_LL
-    LogFlagBit{5, 2015},   // LBLE_LL rx
-    LogFlagBit{6, 2016},   // LBLE_LL tx
-    LogFlagBit{7, 2017},   // LBLE
-    LogFlagBit{8, 2018},   // GNSS_LL
-    LogFlagBit{9, 2019},   // GNSS_LL rx
-    LogFlagBit{10, 2020},  // GNSS_LL tx
-    LogFlagBit{11, 2021},  // GNSS
-    LogFlagBit{12, 2024},  // SENS
-    LogFlagBit{13, 2025},  // DISP
-    LogFlagBit{14, 2010},  // WiFi_LL
-    LogFlagBit{15, 2011},  // WiFi_LL rx
-    LogFlagBit{16, 2012},  // WiFi_LL tx
-    LogFlagBit{17, 2013},  // WiFi
-    LogFlagBit{18, 2029},  // XNB_LL
-    LogFlagBit{19, 2030},  // XNB_LL rx
-    LogFlagBit{20, 2031},  // XNB_LL tx
-    LogFlagBit{21, 2032},  // XNB
-    LogFlagBit{22, 2022},  // BLE
-    LogFlagBit{23, 2023},  // LORA
-    LogFlagBit{31, 2026},  // Save in file
+    LogFlagBit{0, ctl::kLogGsmLl},       LogFlagBit{1, ctl::kLogGsmLlRx},
+    LogFlagBit{2, ctl::kLogGsmLlTx},     LogFlagBit{3, ctl::kLogGsm},
+    LogFlagBit{4, ctl::kLogLbleLl},      LogFlagBit{5, ctl::kLogLbleLlRx},
+    LogFlagBit{6, ctl::kLogLbleLlTx},    LogFlagBit{7, ctl::kLogLble},
+    LogFlagBit{8, ctl::kLogGnssLl},      LogFlagBit{9, ctl::kLogGnssLlRx},
+    LogFlagBit{10, ctl::kLogGnssLlTx},   LogFlagBit{11, ctl::kLogGnss},
+    LogFlagBit{12, ctl::kLogSens},       LogFlagBit{13, ctl::kLogDisp},
+    LogFlagBit{14, ctl::kLogWifiLl},     LogFlagBit{15, ctl::kLogWifiLlRx},
+    LogFlagBit{16, ctl::kLogWifiLlTx},   LogFlagBit{17, ctl::kLogWifi},
+    LogFlagBit{18, ctl::kLogXnbLl},      LogFlagBit{19, ctl::kLogXnbLlRx},
+    LogFlagBit{20, ctl::kLogXnbLlTx},    LogFlagBit{21, ctl::kLogXnb},
+    LogFlagBit{22, ctl::kLogBle},        LogFlagBit{23, ctl::kLogLora},
+    LogFlagBit{31, ctl::kLogSaveInFile},
 };
 
 const NamedOperation kFunctions[] = {

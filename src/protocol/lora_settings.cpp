@@ -9,12 +9,10 @@
 #include "protocol/device_text.h"
 #include "protocol/exchange.h"
 #include "protocol/groups.h"
+#include "protocol/setting_bounds.h"
 
 namespace tarvo::protocol {
 namespace {
-
-constexpr std::int64_t kMinHopPeriod = 10;
-constexpr std::int64_t kMaxHopPeriod = 180;
 
 constexpr std::array kEnable{Target{"LoRa enable flag", ctl::kLoraEnableFlag}};
 constexpr std::array kServerAck{Target{"LoRa ServerAck flag", ctl::kLoraServerAckFlag}};
@@ -88,7 +86,7 @@ Outcome GetLoraHopData(OperationContext& ctx) {
   const auto checked = CheckGetReply(Exchange(ctx, cmd::kGetLoraHopData, {}), std::nullopt, 3);
   if (!checked.ok()) return Report(form, checked.failure);
   const std::uint32_t period = BigEndian(checked.value.subspan(1, 2));
-  if (period < kMinHopPeriod || period > kMaxHopPeriod) return Report(form, Outcome::kOutOfRange);
+  if (!bounds::kLoraHopPeriod.Holds(period)) return Report(form, Outcome::kOutOfRange);
   form.SetChecked(ctl::kLoraHopFlag, checked.value[0] != 0);
   form.SetText(ctl::kLoraHopPeriod, std::to_string(period));
   return Report(form, Outcome::kSuccess);
@@ -104,7 +102,7 @@ Outcome SetLoraHopData(OperationContext& ctx) {
     const std::string text = FirstChars(form.Text(ctl::kLoraHopPeriod), 7);
     if (text.empty()) return Report(form, Outcome::kError);
     const std::int64_t period = ParseDecimal(text);
-    if (period < kMinHopPeriod || period > kMaxHopPeriod) return Report(form, Outcome::kOutOfRange);
+    if (!bounds::kLoraHopPeriod.Holds(period)) return Report(form, Outcome::kOutOfRange);
     request[0] = 1;
     PutBigEndian(static_cast<std::uint32_t>(period), std::span(request).subspan(1, 2));
     length = 3;

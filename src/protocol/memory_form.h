@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "protocol/control_inventory.h"
 #include "protocol/form.h"
@@ -28,6 +29,12 @@ class MemoryForm : public Form {
   // Called with each appended text as it arrives, for output while operations run.
   void OnLog(std::function<void(std::string_view)> listener) { logListener_ = std::move(listener); }
 
+  // Every call that named a control the window does not have, or one of
+  // another kind ("SetText 1232: a list"), in order. Such a call reads as
+  // empty and changes nothing, as a message to a missing window handle
+  // would; the record makes the mistake visible instead of silent.
+  const std::vector<std::string>& misuses() const { return misuses_; }
+
  private:
   struct Value {
     const ControlDefinition* definition;
@@ -35,12 +42,13 @@ class MemoryForm : public Form {
     bool checked = false;
     int selection = -1;
   };
-  Value* Find(ControlId id, ControlKind kind);
-  const Value* Find(ControlId id, ControlKind kind) const;
+  Value* Find(ControlId id, ControlKind kind, std::string_view call);
+  const Value* Find(ControlId id, ControlKind kind, std::string_view call) const;
 
   std::map<ControlId, Value> values_;
   std::string log_;
   std::function<void(std::string_view)> logListener_;
+  mutable std::vector<std::string> misuses_;
 };
 
 }  // namespace tarvo::protocol

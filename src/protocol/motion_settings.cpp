@@ -10,6 +10,7 @@
 #include "protocol/device_text.h"
 #include "protocol/exchange.h"
 #include "protocol/groups.h"
+#include "protocol/setting_bounds.h"
 
 namespace tarvo::protocol {
 namespace {
@@ -18,13 +19,13 @@ namespace {
 // high byte first) on the wire.
 struct ImmobilityTime {
   ControlId edit;
-  std::int64_t maxSeconds;
+  Range seconds;
 };
 constexpr std::array kTimes{
-    ImmobilityTime{ctl::kImmobilityT1, 7200},
-    ImmobilityTime{ctl::kImmobilityT2, 7200},
-    ImmobilityTime{ctl::kImmobilityT3, 7200},
-    ImmobilityTime{ctl::kImmobilityT, 600},
+    ImmobilityTime{ctl::kImmobilityT1, bounds::kImmobilityStage},
+    ImmobilityTime{ctl::kImmobilityT2, bounds::kImmobilityStage},
+    ImmobilityTime{ctl::kImmobilityT3, bounds::kImmobilityStage},
+    ImmobilityTime{ctl::kImmobilityT, bounds::kImmobilityFinal},
 };
 constexpr std::uint32_t kMsPerSecond = 1000;
 constexpr std::size_t kTimeReadLimit = 16;
@@ -104,7 +105,7 @@ Outcome GetImmobilitySettings(OperationContext& ctx) {
   std::array<std::uint32_t, kTimes.size()> seconds{};
   for (std::size_t i = 0; i < kTimes.size(); ++i) {
     seconds[i] = BigEndian(checked.value.subspan(2 + 4 * i, 4)) / kMsPerSecond;
-    if (seconds[i] > kTimes[i].maxSeconds) return Report(form, Outcome::kOutOfRange);
+    if (!kTimes[i].seconds.Holds(seconds[i])) return Report(form, Outcome::kOutOfRange);
   }
   form.SetChecked(ctl::kImmobilityEnable, checked.value[0] != 0);
   for (std::size_t i = 0; i < kTimes.size(); ++i) {
@@ -129,7 +130,7 @@ Outcome SetImmobilitySettings(OperationContext& ctx) {
       seconds[i] = ParseDecimal(text);
     }
     for (std::size_t i = 0; i < kTimes.size(); ++i) {
-      if (seconds[i] < 0 || seconds[i] > kTimes[i].maxSeconds) {
+      if (!kTimes[i].seconds.Holds(seconds[i])) {
         return Report(form, Outcome::kOutOfRange);
       }
     }

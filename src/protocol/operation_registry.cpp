@@ -8,12 +8,8 @@ namespace tarvo::protocol {
 namespace {
 
 std::vector<OperationEntry> BuildRegistry() {
-  const OperationGroup groups[] = {
-      HardwareTests(), GeneralSettings(), ServerSettings(), LoraSettings(), RadioSettings(),
-      BleSettings(),   MotionSettings(),  LogFlags(),       AuxDevices(),
-  };
   std::vector<OperationEntry> entries;
-  for (const auto& group : groups) {
+  for (const auto& group : OperationGroups()) {
     for (const SettingRow& row : group.rows) {
       const int indexCount = row.indexed ? static_cast<int>(row.targets.size()) : 0;
       if (!row.getName.empty()) {
@@ -35,6 +31,14 @@ std::vector<OperationEntry> BuildRegistry() {
 }
 
 }  // namespace
+
+std::span<const OperationGroup> OperationGroups() {
+  static const OperationGroup groups[] = {
+      HardwareTests(), GeneralSettings(), ServerSettings(), LoraSettings(), RadioSettings(),
+      BleSettings(),   MotionSettings(),  LogFlags(),       AuxDevices(),
+  };
+  return groups;
+}
 
 std::span<const OperationEntry> Operations() {
   static const std::vector<OperationEntry> registry = BuildRegistry();

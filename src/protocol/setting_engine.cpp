@@ -64,7 +64,7 @@ Outcome ShowValue(Form& form, const SettingRow& row, ControlId control,
       break;
     case Shape::kNumber: {
       const std::int64_t number = BigEndian(value);
-      if (number < row.min || number > row.max) {
+      if (!row.range.Holds(number)) {
         return row.getRangeIsAckError ? Outcome::kAckError : Outcome::kOutOfRange;
       }
       form.SetText(control, std::to_string(number));
@@ -100,7 +100,7 @@ Outcome ReadValue(const Form& form, const SettingRow& row, ControlId control, Re
       const std::string text = FirstChars(form.Text(control), row.readLimit);
       if (text.empty()) return Outcome::kError;
       const std::int64_t number = ParseDecimal(text);
-      if (number < row.min || number > row.max) return Outcome::kOutOfRange;
+      if (!row.range.Holds(number)) return Outcome::kOutOfRange;
       request.PushBigEndian(static_cast<std::uint32_t>(number), row.valueBytes);
       return Outcome::kSuccess;
     }

@@ -13,6 +13,7 @@
 #include "protocol/form.h"
 #include "protocol/operation_context.h"
 #include "protocol/outcome.h"
+#include "protocol/setting_bounds.h"
 
 namespace tarvo::protocol {
 
@@ -48,8 +49,7 @@ struct SettingRow {
 
   // Numbers: size on the wire and the accepted range, both ways.
   std::size_t valueBytes = 1;
-  std::int64_t min = 0;
-  std::int64_t max = 0;
+  Range range{};
   // A received value out of range is an "ack error." rather than "out of range".
   bool getRangeIsAckError = false;
   // An indexed Set's reply may carry more than echo and status.

@@ -77,16 +77,7 @@ TEST(Tables, CommandCodesArePinned) {
   EXPECT_EQ(ReplyTimeoutMs(cmd::kGetApn), 600u);
 }
 
-TEST(Tables, ControlInventoryMatchesTheWindow) {
-  std::size_t edits = 0, boxes = 0, lists = 0;
-  for (const auto& c : ControlInventory()) {
-    edits += c.kind == ControlKind::kEdit;
-    boxes += c.kind == ControlKind::kCheckbox;
-    lists += c.kind == ControlKind::kList;
-  }
-  EXPECT_EQ(lists, 7u);
-  EXPECT_EQ(boxes, 38u);
-  EXPECT_EQ(edits, 43u);
+TEST(Tables, ListRowsAndInitialSelections) {
   const auto* rssi = FindControl(ctl::kSizRssi);
   ASSERT_NE(rssi, nullptr);
   ASSERT_EQ(rssi->rows.size(), 257u);

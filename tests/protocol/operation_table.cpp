@@ -71,6 +71,7 @@ void OperationTableTest::RunCase(const OperationCase& c) {
   }
   EXPECT_EQ(form.log(), c.log);
   for (const auto& state : c.after) ExpectControl(form, state);
+  EXPECT_TRUE(form.misuses().empty()) << "first: " << form.misuses().front();
 }
 
 }  // namespace tarvo::protocol::testing

@@ -104,7 +104,8 @@ TEST_F(SimulatorRoundTrip, BleMotionLogFlagsAndAuxDevicesComeBackAsSet) {
   for (int n = 0; n < 8; ++n) {
     std::string mac = "A1B2C3D4E5F";
     mac += static_cast<char>('0' + n);
-    trips.push_back({"SetSizTag", "GetSizTag", n, {{ctl::kSizTag1 + 4 * n, mac}}});
+    trips.push_back(
+        {"SetSizTag", "GetSizTag", n, {{ctl::kSizTags[static_cast<std::size_t>(n)], mac}}});
   }
   for (int row : {1, 128, 203, 256}) {
     trips.push_back({"SetSizRssi", "GetSizRssi", 0, {{ctl::kSizRssi, row}}});
@@ -138,12 +139,20 @@ TEST_F(SimulatorRoundTrip, BleMotionLogFlagsAndAuxDevicesComeBackAsSet) {
                    0,
                    {{ctl::kFfallEnable, true}, {ctl::kFfallHeight, 3}}});
   // Log flags: the first and last boxes of the bit table, both ways.
-  trips.push_back(
-      {"SetLogFlags", "GetLogFlags", 0, {{2006, true}, {2026, true}, {2023, true}, {2013, false}}});
   trips.push_back({"SetLogFlags",
                    "GetLogFlags",
                    0,
-                   {{2006, false}, {2026, false}, {2023, false}, {2013, true}}});
+                   {{ctl::kLogGsmLl, true},
+                    {ctl::kLogSaveInFile, true},
+                    {ctl::kLogLora, true},
+                    {ctl::kLogWifi, false}}});
+  trips.push_back({"SetLogFlags",
+                   "GetLogFlags",
+                   0,
+                   {{ctl::kLogGsmLl, false},
+                    {ctl::kLogSaveInFile, false},
+                    {ctl::kLogLora, false},
+                    {ctl::kLogWifi, true}}});
   trips.push_back({"SetGasAnalyzerData",
                    "GetBleAuxData",
                    0,

@@ -1,0 +1,97 @@
+// The control table against the tables that use it: every control a setting
+// row or the log-flag word touches exists with the kind the operation
+// expects, filters sit on edits, and every key names one control.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <set>
+
+#include "protocol/control_ids.h"
+#include "protocol/control_inventory.h"
+#include "protocol/groups.h"
+#include "protocol/log_flags.h"
+#include "protocol/memory_form.h"
+
+namespace tarvo::protocol {
+namespace {
+
+TEST(ControlTable, EachControlIsDefinedOnceAndConsistently) {
+  const std::regex keyPattern("[a-z_]+\\.[a-z0-9_]+");
+  std::set<std::string_view> keys;
+  ControlId previous = 0;
+  for (const auto& c : ControlInventory()) {
+    SCOPED_TRACE(c.id);
+    EXPECT_GT(c.id, previous) << "ids ascend, each once";
+    previous = c.id;
+    EXPECT_TRUE(std::regex_match(std::string(c.key), keyPattern)) << c.key;
+    EXPECT_TRUE(keys.insert(c.key).second) << "key twice: " << c.key;
+    EXPECT_EQ(FindControlByKey(c.key), &c);
+    EXPECT_EQ(FindControl(c.id), &c);
+
+    const bool edit = c.kind == ControlKind::kEdit;
+    const bool list = c.kind == ControlKind::kList;
+    EXPECT_TRUE(edit || !c.filter.active()) << "a filter belongs on an edit";
+    EXPECT_TRUE(edit || (c.typingLimit == 0 && c.style == 0));
+    EXPECT_EQ(c.kind == ControlKind::kCheckbox, !c.caption.empty());
+    EXPECT_EQ(list, !c.rows.empty());
+    if (list) {
+      EXPECT_EQ(c.rows[0], " ") << "row 0 means no value";
+      EXPECT_GE(c.initialSelection, -1);
+      EXPECT_LT(c.initialSelection, static_cast<int>(c.rows.size()));
+    } else {
+      EXPECT_EQ(c.initialSelection, -1);
+    }
+  }
+  EXPECT_EQ(FindControl(1), nullptr);
+  EXPECT_EQ(FindControlByKey("lora"), nullptr);
+}
+
+TEST(ControlTable, SettingRowsTouchControlsOfTheirShape) {
+  for (const auto& group : OperationGroups()) {
+    for (const SettingRow& row : group.rows) {
+      for (const Target& target : row.targets) {
+        SCOPED_TRACE(std::string(target.words));
+        const ControlDefinition* control = FindControl(target.control);
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(control->kind,
+                  row.shape == Shape::kFlag ? ControlKind::kCheckbox : ControlKind::kEdit);
+        // A number's edit stops typing exactly where the Set refuses it.
+        if (row.shape == Shape::kNumber && control->filter.active()) {
+          EXPECT_EQ(control->filter.rule, FilterRule::kAtMost);
+          EXPECT_EQ(control->filter.max, row.range.max);
+        }
+      }
+    }
+  }
+}
+
+TEST(ControlTable, TheLogWordCoversExactlyTheLogBoxes) {
+  std::set<ControlId> boxes;
+  for (const auto& flag : LogFlagBits()) {
+    const ControlDefinition* box = FindControl(flag.box);
+    ASSERT_NE(box, nullptr) << flag.box;
+    EXPECT_EQ(box->kind, ControlKind::kCheckbox) << flag.box;
+    EXPECT_TRUE(box->key.starts_with("log.")) << box->key;
+    boxes.insert(flag.box);
+  }
+  for (const auto& c : ControlInventory()) {
+    if (c.key.starts_with("log.")) {
+      EXPECT_TRUE(boxes.contains(c.id)) << c.key << " has no bit";
+    }
+  }
+}
+
+TEST(ControlTable, TheMemoryFormReportsControlsItDoesNotHave) {
+  MemoryForm form;
+  form.SetText(ctl::kApn, "net");
+  form.SetText(4242, "lost");
+  form.SetChecked(ctl::kApn, true);
+  EXPECT_EQ(form.Selection(ctl::kMasterFlag), -1);
+  EXPECT_EQ(form.Text(ctl::kApn), "net") << "a wrong call changes nothing";
+  EXPECT_EQ(form.misuses(),
+            (std::vector<std::string>{"SetText 4242: no such control", "SetChecked 1112: an edit",
+                                      "Selection 600: a checkbox"}));
+}
+
+}  // namespace
+}  // namespace tarvo::protocol
