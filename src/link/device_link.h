@@ -3,10 +3,10 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <span>
 
 #include "link/frame_codec.h"
+#include "link/link_result.h"
 #include "link/serial_channel.h"
 
 namespace tarvo::link {
@@ -30,15 +30,17 @@ class DeviceLink {
   DeviceLink(const DeviceLink&) = delete;
   DeviceLink& operator=(const DeviceLink&) = delete;
 
-  // Sends a request (at most 63 data bytes) and receives its reply. nullopt
-  // when the write fails, a byte does not arrive within timeoutMs (each byte
-  // has its own wait; there is no overall deadline), the port fails, or the
-  // first completed frame carries another code. Bytes already waiting in the
-  // port are decoded first. The reply's data lives until the next call.
-  std::optional<Reply> Transaction(CommandCode code, std::span<const std::uint8_t> data,
-                                   std::uint32_t timeoutMs);
+  // Sends a request (at most 63 data bytes) and receives its reply, or says
+  // why not: the write failed (kWriteFailed; also a request too long), the
+  // port is gone, a byte did not arrive within timeoutMs (kTimeout; each byte
+  // has its own wait, there is no overall deadline), the first completed
+  // frame carries another code (kOtherCode), or the wait was cancelled.
+  // Bytes already waiting in the port are decoded first. The reply's data
+  // lives until the next call.
+  Result<Reply> Transaction(CommandCode code, std::span<const std::uint8_t> data,
+                            std::uint32_t timeoutMs);
   // The receive half alone: a further frame the device sends unasked.
-  std::optional<Reply> AwaitReply(CommandCode code, std::uint32_t timeoutMs);
+  Result<Reply> AwaitReply(CommandCode code, std::uint32_t timeoutMs);
 
   SerialChannel& channel() { return channel_; }
 

@@ -1,7 +1,9 @@
 #include "link/serial_channel.h"
 
 #include <fcntl.h>
+#include <linux/serial.h>
 #include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -13,9 +15,11 @@
 namespace tarvo::link {
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 // A write that cannot proceed for this long is a dead port, not a slow one:
 // the window must not freeze on it.
-constexpr int kWriteStallMs = 2000;
+constexpr std::uint32_t kWriteStallMs = 2000;
 // Each restart begins at the first byte; a port that keeps taking part of a
 // frame is given up on rather than looped on forever.
 constexpr int kMaxWriteAttempts = 8;
@@ -37,13 +41,46 @@ bool MakeRaw(int fd) {
   return ::tcsetattr(fd, TCSANOW, &tio) == 0;
 }
 
-int RemainingMs(std::chrono::steady_clock::time_point deadline) {
-  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-      deadline - std::chrono::steady_clock::now());
-  return left.count() > 0 ? static_cast<int>(left.count()) : 0;
+// USB serial drivers otherwise hold received bytes for up to 16 ms before
+// passing them on, and a reply pays that on every read. A port without the
+// mode (a pseudo-terminal) refuses, and that is fine.
+void AskForLowLatency(int fd) {
+  serial_struct serial{};
+  if (::ioctl(fd, TIOCGSERIAL, &serial) != 0) return;
+  if ((serial.flags & ASYNC_LOW_LATENCY) != 0) return;
+  serial.flags |= ASYNC_LOW_LATENCY;
+  (void)::ioctl(fd, TIOCSSERIAL, &serial);
+}
+
+int RemainingMs(Clock::time_point deadline) {
+  const auto left =
+      std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+  return left > 0 ? static_cast<int>(left) : 0;
+}
+
+enum class Wait { kReady, kTimeout, kCancelled, kFailed };
+
+// Waits until `fd` reports `events` (or trouble: its revents say which), the
+// deadline passes, or a cancel is pending. A pending cancel wins over
+// readiness, so a cancelled channel does nothing more.
+Wait WaitFor(int fd, short events, int cancelFd, Clock::time_point deadline, short& revents) {
+  for (;;) {
+    pollfd fds[2] = {{fd, events, 0}, {cancelFd, POLLIN, 0}};
+    const int ready = ::poll(fds, cancelFd >= 0 ? 2 : 1, RemainingMs(deadline));
+    if (ready < 0) {
+      if (errno == EINTR) continue;
+      return Wait::kFailed;
+    }
+    if (ready == 0) return Wait::kTimeout;
+    if (fds[1].revents != 0) return Wait::kCancelled;
+    revents = fds[0].revents;
+    return Wait::kReady;
+  }
 }
 
 }  // namespace
+
+SerialChannel::SerialChannel() : cancel_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
 
 bool SerialChannel::OpenPort(const std::string& path) {
   ClosePort();
@@ -53,12 +90,20 @@ bool SerialChannel::OpenPort(const std::string& path) {
     return false;
   }
   // flock keeps out other programs that honour it; TIOCEXCL keeps out every
-  // other open() of the tty, except root's.
-  if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0 || ::ioctl(fd.get(), TIOCEXCL) != 0 ||
-      !MakeRaw(fd.get())) {
-    lastError_ = errno;
+  // other open() of the tty, except root's. Root gets past TIOCEXCL and stops
+  // at the lock: both mean the port is held, and say so alike (EBUSY).
+  if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
+    lastError_ = errno == EWOULDBLOCK ? EBUSY : errno;
     return false;
   }
+  if (::ioctl(fd.get(), TIOCEXCL) != 0 || !MakeRaw(fd.get())) {
+    lastError_ = errno;
+    // The exclusive flag belongs to the tty, not to this descriptor: leave
+    // none behind on a port we do not keep.
+    (void)::ioctl(fd.get(), TIOCNXCL);
+    return false;
+  }
+  AskForLowLatency(fd.get());
   int dtr = TIOCM_DTR;
   (void)::ioctl(fd.get(), TIOCMBIS, &dtr);  // a pseudo-terminal has no DTR
   fd_ = std::move(fd);
@@ -77,42 +122,75 @@ bool SerialChannel::ClosePort() {
   return true;
 }
 
-bool SerialChannel::WriteFrame(std::span<const std::uint8_t> frame) {
-  if (!fd_.valid() || frame.empty()) return false;
+Result<void> SerialChannel::WriteFrame(std::span<const std::uint8_t> frame) {
+  if (!fd_.valid()) return LinkError::kPortGone;
+  if (frame.empty()) return LinkError::kWriteFailed;
   for (int attempt = 0; attempt < kMaxWriteAttempts; ++attempt) {
-    pollfd p{fd_.get(), POLLOUT, 0};
-    const int ready = ::poll(&p, 1, kWriteStallMs);
-    if (ready < 0 && errno == EINTR) continue;
-    if (ready <= 0 || (p.revents & (POLLERR | POLLHUP | POLLNVAL)) != 0) return false;
+    short revents = 0;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(kWriteStallMs);
+    switch (WaitFor(fd_.get(), POLLOUT, cancel_.get(), deadline, revents)) {
+      case Wait::kReady:
+        break;
+      case Wait::kCancelled:
+        return LinkError::kCancelled;
+      case Wait::kTimeout:
+      case Wait::kFailed:
+        return LinkError::kWriteFailed;
+    }
+    if ((revents & (POLLERR | POLLHUP | POLLNVAL)) != 0) return LinkError::kPortGone;
     const ssize_t written = ::write(fd_.get(), frame.data(), frame.size());
-    if (written == static_cast<ssize_t>(frame.size())) return true;
-    if (written < 0 && errno != EAGAIN && errno != EINTR) return false;
+    if (written == static_cast<ssize_t>(frame.size())) return {};
+    if (written < 0 && errno == EIO) return LinkError::kPortGone;
+    if (written < 0 && errno != EAGAIN && errno != EINTR) return LinkError::kWriteFailed;
   }
-  return false;
+  return LinkError::kWriteFailed;
 }
 
-ReadResult SerialChannel::ReadByte(std::uint32_t timeoutMs) {
-  if (!fd_.valid()) return {};
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+Result<std::uint8_t> SerialChannel::ReadByte(std::uint32_t timeoutMs) {
+  if (!fd_.valid()) return LinkError::kPortGone;
+  const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
   for (;;) {
-    pollfd p{fd_.get(), POLLIN, 0};
-    const int ready = ::poll(&p, 1, RemainingMs(deadline));
-    if (ready < 0) {
-      if (errno == EINTR) continue;
-      return {};
+    short revents = 0;
+    switch (WaitFor(fd_.get(), POLLIN, cancel_.get(), deadline, revents)) {
+      case Wait::kReady:
+        break;
+      case Wait::kTimeout:
+        return LinkError::kTimeout;
+      case Wait::kCancelled:
+        return LinkError::kCancelled;
+      case Wait::kFailed:
+        return LinkError::kPortGone;
     }
-    if (ready == 0) return {ReadResult::Status::kTimeout, 0};
     // Bytes still buffered are read before a hang-up is believed.
-    if ((p.revents & POLLIN) == 0) return {};
+    if ((revents & POLLIN) == 0) return LinkError::kPortGone;
     std::uint8_t byte = 0;
     const ssize_t n = ::read(fd_.get(), &byte, 1);
-    if (n == 1) return {ReadResult::Status::kByte, byte};
+    if (n == 1) return byte;
     if (n < 0 && (errno == EAGAIN || errno == EINTR)) {
-      if (RemainingMs(deadline) == 0) return {ReadResult::Status::kTimeout, 0};
+      if (RemainingMs(deadline) == 0) return LinkError::kTimeout;
       continue;
     }
-    return {};  // read() == 0 or EIO: the device is gone
+    return LinkError::kPortGone;  // read() == 0 or EIO: the device is gone
   }
+}
+
+void SerialChannel::RequestCancel() {
+  // Runs in signal handlers too: nothing but write(), and errno kept for the
+  // code the signal interrupted.
+  const int savedErrno = errno;
+  const std::uint64_t one = 1;
+  [[maybe_unused]] const ssize_t n = ::write(cancel_.get(), &one, sizeof one);
+  errno = savedErrno;
+}
+
+void SerialChannel::ClearCancel() {
+  std::uint64_t pending = 0;
+  [[maybe_unused]] const ssize_t n = ::read(cancel_.get(), &pending, sizeof pending);
+}
+
+bool SerialChannel::CancelRequested() const {
+  pollfd p{cancel_.get(), POLLIN, 0};
+  return ::poll(&p, 1, 0) > 0 && (p.revents & POLLIN) != 0;
 }
 
 }  // namespace tarvo::link

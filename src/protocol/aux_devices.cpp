@@ -172,7 +172,7 @@ Outcome GetBleAuxData(OperationContext& ctx) {
     form.Select(group->typeList, -1);
   }
   LogProgress(form, "Getting", "ble aux data");
-  const std::uint32_t timeoutMs = ReplyTimeoutMs(cmd::kGetBleAuxData);
+  const std::uint32_t timeoutMs = ctx.replyTimeoutMs(cmd::kGetBleAuxData);
   auto reply = Exchange(ctx, cmd::kGetBleAuxData, {});
   if (!reply) return Report(form, Outcome::kCmdSendingError);
   for (;;) {

@@ -10,12 +10,12 @@ void LogProgress(Form& form, std::string_view verb, std::string_view words) {
   form.AppendLog(line);
 }
 
-std::optional<link::Reply> Exchange(OperationContext& ctx, CommandCode code,
-                                    std::span<const std::uint8_t> request) {
-  return ctx.link.Transaction(code, request, ReplyTimeoutMs(code));
+link::Result<link::Reply> Exchange(OperationContext& ctx, CommandCode code,
+                                   std::span<const std::uint8_t> request) {
+  return ctx.link.Transaction(code, request, ctx.replyTimeoutMs(code));
 }
 
-CheckedValue CheckGetReply(const std::optional<link::Reply>& reply,
+CheckedValue CheckGetReply(const link::Result<link::Reply>& reply,
                            std::optional<std::uint8_t> index,
                            std::optional<std::size_t> fixedSize) {
   if (!reply) return {Outcome::kCmdSendingError, {}};
@@ -31,7 +31,7 @@ CheckedValue CheckGetReply(const std::optional<link::Reply>& reply,
   return {Outcome::kSuccess, data.subspan(head)};
 }
 
-Outcome CheckSetReply(const std::optional<link::Reply>& reply, std::optional<std::uint8_t> index,
+Outcome CheckSetReply(const link::Result<link::Reply>& reply, std::optional<std::uint8_t> index,
                       bool echoAndMore) {
   if (!reply) return Outcome::kCmdSendingError;
   const std::size_t head = index ? 2 : 1;

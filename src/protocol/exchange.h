@@ -18,8 +18,8 @@ namespace tarvo::protocol {
 // "Getting APN...   ": the outcome line completes it.
 void LogProgress(Form& form, std::string_view verb, std::string_view words);
 
-std::optional<link::Reply> Exchange(OperationContext& ctx, CommandCode code,
-                                    std::span<const std::uint8_t> request);
+link::Result<link::Reply> Exchange(OperationContext& ctx, CommandCode code,
+                                   std::span<const std::uint8_t> request);
 
 // A Get reply checked up to its value: the bytes after index echo and status,
 // or the outcome that ends the operation.
@@ -33,12 +33,12 @@ struct CheckedValue {
 // `index` for an indexed Get (its echo leads the reply); `fixedSize` for a
 // value of known size, nullopt for a text of any length. A reply whose length
 // byte claims more than its frame carried fails the format test.
-CheckedValue CheckGetReply(const std::optional<link::Reply>& reply,
+CheckedValue CheckGetReply(const link::Result<link::Reply>& reply,
                            std::optional<std::uint8_t> index, std::optional<std::size_t> fixedSize);
 
 // A Set reply: the status byte alone (after the echo for an indexed Set).
 // `echoAndMore` accepts an indexed reply of two bytes or more.
-Outcome CheckSetReply(const std::optional<link::Reply>& reply, std::optional<std::uint8_t> index,
+Outcome CheckSetReply(const link::Result<link::Reply>& reply, std::optional<std::uint8_t> index,
                       bool echoAndMore = false);
 
 // Big-endian number of 1 to 4 bytes.

@@ -2,8 +2,11 @@
 // the auxiliary-device cache.
 #pragma once
 
+#include <cstdint>
+
 #include "link/device_link.h"
 #include "protocol/aux_device_cache.h"
+#include "protocol/command_map.h"
 #include "protocol/form.h"
 
 namespace tarvo::protocol {
@@ -12,6 +15,9 @@ struct OperationContext {
   link::DeviceLink& link;
   Form& form;
   AuxDeviceCache& auxDevices;
+  // The per-byte wait for the reply to a command: the command map's. Tests
+  // shorten it, so that a reply that never comes costs them little time.
+  std::uint32_t (*replyTimeoutMs)(CommandCode code) = &ReplyTimeoutMs;
 };
 
 }  // namespace tarvo::protocol

@@ -4,6 +4,7 @@
 
 #include <chrono>
 
+#include "support/link_error_printer.h"
 #include "support/scripted_peer.h"
 
 namespace tarvo::link {
@@ -53,14 +54,17 @@ TEST_F(DeviceLinkTest, ReplyWithAnotherCodeFailsWithoutWaiting) {
     io.SendReply(0x020A, Bytes{0x00});
   });
   const auto start = Clock::now();
-  EXPECT_FALSE(link.Transaction(0x0209, {}, 5000));
+  EXPECT_EQ(link.Transaction(0x0209, {}, 5000).error(), LinkError::kOtherCode);
   EXPECT_LT(ElapsedMs(start), 2000);
 }
 
+// The one check of a timeout against the clock; elsewhere waits are short.
 TEST_F(DeviceLinkTest, SilentDeviceFailsAfterTheTimeout) {
   const auto start = Clock::now();
-  EXPECT_FALSE(link.Transaction(0x0303, {}, 300));
-  EXPECT_GE(ElapsedMs(start), 290);
+  EXPECT_EQ(link.Transaction(0x0303, {}, 300).error(), LinkError::kTimeout);
+  const long waited = ElapsedMs(start);
+  EXPECT_GE(waited, 290);
+  EXPECT_LT(waited, 1500);
 }
 
 TEST_F(DeviceLinkTest, TimeoutAppliesToEachByteNotTheWholeReply) {
@@ -105,8 +109,26 @@ TEST_F(DeviceLinkTest, DeviceGoneMidReplyFailsPromptly) {
     io.Unplug();
   });
   const auto start = Clock::now();
-  EXPECT_FALSE(link.Transaction(0x0303, {}, 5000));
+  EXPECT_EQ(link.Transaction(0x0303, {}, 5000).error(), LinkError::kPortGone);
   EXPECT_LT(ElapsedMs(start), 2000);
+}
+
+TEST_F(DeviceLinkTest, CancelEndsTheWaitForAReply) {
+  peer.Run([&](PeerIO& io) {
+    io.ReadRequest();
+    channel.RequestCancel();
+  });
+  const auto start = Clock::now();
+  EXPECT_EQ(link.Transaction(0x0303, {}, 5000).error(), LinkError::kCancelled);
+  EXPECT_EQ(link.AwaitReply(0x0303, 5000).error(), LinkError::kCancelled) << "until cleared";
+  EXPECT_LT(ElapsedMs(start), 2000);
+  channel.ClearCancel();
+}
+
+TEST_F(DeviceLinkTest, RequestTooLongForAFrameIsNotWritten) {
+  const Bytes tooLong(kMaxRequestData + 1, 'A');
+  EXPECT_EQ(link.Transaction(0x0209, tooLong, 100).error(), LinkError::kWriteFailed);
+  EXPECT_TRUE(peer.Unread().empty());
 }
 
 TEST_F(DeviceLinkTest, LengthByteClaimingMoreThanTheFrameIsBoundedToWhatArrived) {
@@ -132,15 +154,15 @@ TEST_F(DeviceLinkTest, FrameShorterThanAHeaderFails) {
     io.ReadRequest();
     io.Send(frame->view());
   });
-  EXPECT_FALSE(link.Transaction(0x0303, {}, 600));
+  EXPECT_EQ(link.Transaction(0x0303, {}, 600).error(), LinkError::kOtherCode);
 }
 
 TEST(DeviceLink, WithThePortClosedNothingIsSentOrRead) {
   SerialChannel channel;
   DeviceLink link(channel);
   const auto start = Clock::now();
-  EXPECT_FALSE(link.Transaction(0x0303, {}, 5000));
-  EXPECT_FALSE(link.AwaitReply(0x0303, 5000));
+  EXPECT_EQ(link.Transaction(0x0303, {}, 5000).error(), LinkError::kPortGone);
+  EXPECT_EQ(link.AwaitReply(0x0303, 5000).error(), LinkError::kPortGone);
   EXPECT_LT(ElapsedMs(start), 100);
 }
 

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/time.h>
+
 #include <chrono>
 #include <thread>
 
+#include "support/link_error_printer.h"
 #include "support/scripted_peer.h"
 
 namespace tarvo::link {
@@ -34,8 +38,8 @@ TEST_F(SerialChannelTest, PassesAllByteValuesUnchangedBothWays) {
   peer.Run([&](PeerIO& io) { io.Send(all); });
   for (int i = 0; i < 256; ++i) {
     const auto r = channel.ReadByte(1000);
-    ASSERT_TRUE(r.ok()) << "byte " << i;
-    echoed.push_back(r.byte);
+    ASSERT_TRUE(r) << "byte " << i;
+    echoed.push_back(*r);
   }
   EXPECT_EQ(echoed, all);
   ASSERT_TRUE(channel.WriteFrame(all));
@@ -46,23 +50,24 @@ TEST_F(SerialChannelTest, SilenceTimesOutAfterTheTimeoutAndALateByteIsKept) {
   const auto start = Clock::now();
   const auto r = channel.ReadByte(300);
   const long waited = ElapsedMs(start);
-  EXPECT_EQ(r.status, ReadResult::Status::kTimeout);
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error(), LinkError::kTimeout);
   EXPECT_GE(waited, 290);
   EXPECT_LT(waited, 1000);
 
   peer.Run([](PeerIO& io) { io.Send(Bytes{0x5A}); });
   peer.Join();
   const auto late = channel.ReadByte(300);
-  ASSERT_TRUE(late.ok());
-  EXPECT_EQ(late.byte, 0x5A);
+  ASSERT_TRUE(late);
+  EXPECT_EQ(*late, 0x5A);
 }
 
 TEST_F(SerialChannelTest, FarEndClosingFailsTheReadAtOnce) {
   peer.Run([](PeerIO& io) { io.Unplug(); });
   peer.Join();
   const auto start = Clock::now();
-  EXPECT_EQ(channel.ReadByte(5000).status, ReadResult::Status::kFailed);
-  EXPECT_EQ(channel.ReadByte(5000).status, ReadResult::Status::kFailed) << "and stays failed";
+  EXPECT_EQ(channel.ReadByte(5000).error(), LinkError::kPortGone);
+  EXPECT_EQ(channel.ReadByte(5000).error(), LinkError::kPortGone) << "and stays failed";
   EXPECT_LT(ElapsedMs(start), 1000);
 }
 
@@ -74,11 +79,57 @@ TEST_F(SerialChannelTest, SecondOpenOfTheSamePortFails) {
   EXPECT_TRUE(second.OpenPort(peer.portPath())) << "free again once closed";
 }
 
+TEST_F(SerialChannelTest, CancelFromAnotherThreadEndsTheWaitAndHoldsUntilCleared) {
+  std::thread canceller([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    channel.RequestCancel();
+  });
+  auto start = Clock::now();
+  EXPECT_EQ(channel.ReadByte(5000).error(), LinkError::kCancelled);
+  EXPECT_LT(ElapsedMs(start), 2000);
+  canceller.join();
+
+  // Bytes waiting do not beat a pending cancel, and nothing goes out.
+  peer.Run([](PeerIO& io) { io.Send(Bytes{0x5A}); });
+  peer.Join();
+  start = Clock::now();
+  EXPECT_EQ(channel.ReadByte(5000).error(), LinkError::kCancelled);
+  EXPECT_EQ(channel.WriteFrame(Bytes{0x00, 0x01}).error(), LinkError::kCancelled);
+  EXPECT_LT(ElapsedMs(start), 100);
+  EXPECT_TRUE(peer.Unread().empty());
+
+  channel.ClearCancel();
+  EXPECT_FALSE(channel.CancelRequested());
+  const auto kept = channel.ReadByte(300);
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(*kept, 0x5A);
+  EXPECT_EQ(channel.ReadByte(50).error(), LinkError::kTimeout);
+}
+
+SerialChannel* gSignalledChannel = nullptr;
+
+TEST_F(SerialChannelTest, CancelFromASignalHandlerEndsTheWait) {
+  gSignalledChannel = &channel;
+  struct sigaction action {};
+  action.sa_handler = [](int) { gSignalledChannel->RequestCancel(); };
+  struct sigaction previous {};
+  ASSERT_EQ(::sigaction(SIGALRM, &action, &previous), 0);
+  itimerval once{};
+  once.it_value.tv_usec = 100 * 1000;
+  ASSERT_EQ(::setitimer(ITIMER_REAL, &once, nullptr), 0);
+  const auto start = Clock::now();
+  const auto read = channel.ReadByte(5000);
+  ::sigaction(SIGALRM, &previous, nullptr);
+  gSignalledChannel = nullptr;
+  EXPECT_EQ(read.error(), LinkError::kCancelled);
+  EXPECT_LT(ElapsedMs(start), 2000);
+}
+
 TEST(SerialChannel, WithoutAPortEveryCallFailsAndCloseSucceeds) {
   SerialChannel channel;
   EXPECT_TRUE(channel.ClosePort());
-  EXPECT_FALSE(channel.WriteFrame(Bytes{0x00, 0x01}));
-  EXPECT_EQ(channel.ReadByte(1000).status, ReadResult::Status::kFailed);
+  EXPECT_EQ(channel.WriteFrame(Bytes{0x00, 0x01}).error(), LinkError::kPortGone);
+  EXPECT_EQ(channel.ReadByte(1000).error(), LinkError::kPortGone);
   EXPECT_FALSE(channel.OpenPort("/nonexistent/tty"));
   EXPECT_FALSE(channel.IsOpen());
 }

@@ -256,8 +256,9 @@ TEST_F(Fixture, ReadOutcomes) {
   });
 }
 
-// The only case that waits out the 10 s for a frame that never comes.
+// The wait for a frame that never comes, shortened from its 10 s.
 TEST_F(Fixture, AnnouncedFrameNeverComes) {
+  ctx.replyTimeoutMs = [](CommandCode) -> std::uint32_t { return 200; };
   RunCase({"period 61, then silence",
            "GetBleAuxData",
            0,

@@ -76,11 +76,11 @@ class SimClient {
     Bytes bytes;
     for (;;) {
       const auto read = channel_.ReadByte(quietMs);
-      if (!read.ok()) {
-        if (failed) *failed = read.status == link::ReadResult::Status::kFailed;
+      if (!read) {
+        if (failed) *failed = read.error() == link::LinkError::kPortGone;
         return bytes;
       }
-      bytes.push_back(read.byte);
+      bytes.push_back(*read);
     }
   }
 
