@@ -1,6 +1,7 @@
 #include "ports/virtual_port_folder.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,6 +16,7 @@
 #include <utility>
 
 #include "link/write_all.h"
+#include "ports/process_descriptor.h"
 
 namespace tarvo::ports {
 namespace {
@@ -44,6 +46,16 @@ std::string EntryName(const std::string& portPath) {
 
 bool ProcessAlive(long pid) {
   if (pid <= 0) return true;  // no owner recorded: the port decides alone
+  // A process descriptor is readable once the process has ended, even while
+  // it waits to be reaped; kill() would still find such a zombie.
+  const int process = OpenProcessDescriptor(static_cast<pid_t>(pid));
+  if (process >= 0) {
+    pollfd p{process, POLLIN, 0};
+    const bool ended = ::poll(&p, 1, 0) > 0;
+    ::close(process);
+    return !ended;
+  }
+  if (errno == ESRCH) return false;
   return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
 }
 
@@ -52,7 +64,12 @@ bool PortExists(const std::string& path) {
   return !path.empty() && ::stat(path.c_str(), &st) == 0;
 }
 
-std::optional<VirtualPort> ReadFileEntry(const fs::path& file) {
+struct FileEntry {
+  VirtualPort port;
+  long pid = 0;  // the owner; 0 when none is recorded
+};
+
+std::optional<FileEntry> ReadFileEntry(const fs::path& file) {
   std::ifstream in(file);
   if (!in) return std::nullopt;
   VirtualPort port;
@@ -73,7 +90,7 @@ std::optional<VirtualPort> ReadFileEntry(const fs::path& file) {
   }
   if (!PortExists(port.path) || !ProcessAlive(pid)) return std::nullopt;
   if (port.description.empty()) port.description = kVirtualPortDescription;
-  return port;
+  return FileEntry{std::move(port), pid};
 }
 
 std::optional<VirtualPort> ReadLinkEntry(const fs::path& link) {
@@ -108,13 +125,25 @@ std::vector<VirtualPort> ListVirtualPorts(const fs::path& folder) {
     if (it->is_symlink(typeError)) {
       port = ReadLinkEntry(entry);
     } else if (it->is_regular_file(typeError)) {
-      port = ReadFileEntry(entry);
+      if (auto file = ReadFileEntry(entry)) port = std::move(file->port);
     }
     if (port) ports.push_back(std::move(*port));
   }
   std::sort(ports.begin(), ports.end(),
             [](const VirtualPort& a, const VirtualPort& b) { return a.path < b.path; });
   return ports;
+}
+
+std::vector<long> VirtualPortOwners(const fs::path& folder) {
+  std::vector<long> owners;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    std::error_code typeError;
+    if (name.empty() || name.front() == '.' || !it->is_regular_file(typeError)) continue;
+    if (auto file = ReadFileEntry(it->path()); file && file->pid > 0) owners.push_back(file->pid);
+  }
+  return owners;
 }
 
 VirtualPortEntry::VirtualPortEntry(VirtualPortEntry&& other) noexcept

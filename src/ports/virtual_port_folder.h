@@ -7,7 +7,7 @@
 // An entry is either a small text file written by RegisterVirtualPort
 // ("path=...", "description=...", "pid=...") or a symbolic link made by hand
 // whose target is the port. An entry whose port no longer exists, or whose
-// owning process has ended, counts as absent.
+// owning process has ended (even one not reaped yet), counts as absent.
 #pragma once
 
 #include <filesystem>
@@ -37,6 +37,11 @@ std::vector<VirtualPort> ListVirtualPorts(const std::filesystem::path& folder);
 inline std::vector<VirtualPort> ListVirtualPorts() {
   return ListVirtualPorts(VirtualPortFolder());
 }
+
+// The processes that own the present entries of `folder` (entries written by
+// RegisterVirtualPort). Watching them tells when an owner killed outright has
+// left its entry behind.
+std::vector<long> VirtualPortOwners(const std::filesystem::path& folder);
 
 // An entry written into the folder; removing it (on destruction or with
 // Remove) is how its owner says the port is gone.

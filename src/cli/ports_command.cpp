@@ -1,0 +1,53 @@
+#include "cli/ports_command.h"
+
+#include <nlohmann/json.hpp>
+#include <ostream>
+
+#include "cli/run_command.h"
+#include "ports/serial_ports.h"
+
+namespace tarvo::cli {
+
+void PrintPortsHelp(std::ostream& out) {
+  out << "usage: tarvoconfig-cli ports [--json]\n"
+         "\n"
+         "Lists the serial ports present, as the window's port dialog does: serial\n"
+         "adapters and on-board serial ports, and the ports in the virtual-port folder\n"
+         "(a running tarvo-sim is \"Simulated device\"). One \"PATH : DESCRIPTION\" a line;\n"
+         "with --json an array of {\"path\", \"description\"} objects. The path is what\n"
+         "`tarvoconfig-cli run --port` takes.\n";
+}
+
+int PortsCommand(std::span<const std::string> args, const std::filesystem::path& virtualFolder,
+                 std::ostream& out, std::ostream& err) {
+  bool json = false;
+  for (const std::string& arg : args) {
+    if (arg == "--help" || arg == "-h") {
+      PrintPortsHelp(out);
+      return kAllSucceeded;
+    }
+    if (arg != "--json") {
+      err << "tarvoconfig-cli: unknown argument " << arg << " (see tarvoconfig-cli ports --help)\n";
+      return kUsageError;
+    }
+    json = true;
+  }
+  const auto ports = ports::ListSerialPorts(virtualFolder);
+  if (!json) {
+    for (const auto& port : ports) out << ports::PortEntryText(port) << "\n";
+    return kAllSucceeded;
+  }
+  nlohmann::ordered_json list = nlohmann::ordered_json::array();
+  for (const auto& port : ports) {
+    list.push_back({{"path", port.path}, {"description", port.description}});
+  }
+  // A device's own strings need not be valid UTF-8.
+  out << list.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
+  return kAllSucceeded;
+}
+
+int PortsCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
+  return PortsCommand(args, ports::VirtualPortFolder(), out, err);
+}
+
+}  // namespace tarvo::cli
