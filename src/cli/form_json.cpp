@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "protocol/control_inventory.h"
+#include "protocol/versions.h"
 
 namespace tarvo::cli {
 
@@ -22,6 +23,10 @@ std::string FormToJson(const protocol::Form& form) {
         json[key] = form.Selection(control.id);
         break;
     }
+  }
+  // The about box's version labels, filled by GetVersions.
+  for (const auto& label : protocol::VersionLabelControls()) {
+    json[std::to_string(label.id)] = form.Text(label.id);
   }
   // A text typed on the command line need not be valid UTF-8; it is written
   // with replacement characters rather than refused.

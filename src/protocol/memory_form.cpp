@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "protocol/input_filter.h"
+#include "protocol/versions.h"
 
 namespace tarvo::protocol {
 namespace {
@@ -23,6 +24,9 @@ std::string_view KindName(ControlKind kind) {
 
 MemoryForm::MemoryForm() {
   for (const auto& definition : ControlInventory()) {
+    values_.emplace(definition.id, Value{&definition, {}, false, definition.initialSelection});
+  }
+  for (const auto& definition : VersionLabelControls()) {
     values_.emplace(definition.id, Value{&definition, {}, false, definition.initialSelection});
   }
 }

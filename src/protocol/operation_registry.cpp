@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "protocol/groups.h"
+#include "protocol/versions.h"
 
 namespace tarvo::protocol {
 namespace {
@@ -35,7 +36,7 @@ std::vector<OperationEntry> BuildRegistry() {
 std::span<const OperationGroup> OperationGroups() {
   static const OperationGroup groups[] = {
       HardwareTests(), GeneralSettings(), ServerSettings(), LoraSettings(), RadioSettings(),
-      BleSettings(),   MotionSettings(),  LogFlags(),       AuxDevices(),
+      BleSettings(),   MotionSettings(),  LogFlags(),       AuxDevices(),   VersionOperations(),
   };
   return groups;
 }

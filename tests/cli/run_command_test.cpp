@@ -91,7 +91,7 @@ TEST_F(RunCommandTest, RunsOperationsInOrderAndWritesTheForm) {
   EXPECT_EQ(json["1232"], 2);
   EXPECT_EQ(json["1533"], -1);
   EXPECT_EQ(json["1616"], 0);
-  EXPECT_EQ(json.size(), 88u);
+  EXPECT_EQ(json.size(), 88u + 6u) << "the window's controls and the six version labels";
   std::remove(formOut.c_str());
 }
 
