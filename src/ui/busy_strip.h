@@ -18,6 +18,7 @@ class BusyStrip : public QWidget {
   void ShowProgress(const QString& text);
   void Idle();
   QPushButton& cancelButton() { return *cancel_; }
+  QString progressText() const { return progress_->text(); }
 
  signals:
   void cancelRequested();

@@ -98,6 +98,8 @@ QWidget* MainWindow::BuildCentral() {
   pages_ = new QStackedWidget;
   DescribeControl(*tabBar_, kTabBarId);
   DescribeControl(*log_, kLogPaneId);
+  controls_.Add(kTabBarId, tabBar_);
+  controls_.Add(kLogPaneId, log_);
   for (const Page& page : Pages()) {
     tabBar_->addTab(Qs(page.caption));
     pages_->addWidget(BuildPage(page, controls_));

@@ -69,6 +69,7 @@ class MainWindow : public QMainWindow {
   bool busy() const { return runner_->busy(); }
   // Ends the running operation's wait at once.
   void CancelOperation() { runner_->Cancel(); }
+  BusyStrip& busyStrip() { return *busyStrip_; }
 
   // Connection and device changes.
   const std::string& portName() const { return portName_; }

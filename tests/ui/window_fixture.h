@@ -1,0 +1,61 @@
+// The real main window over a serial channel that no port is open on yet,
+// and the same window connected to the simulated device.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "link/device_link.h"
+#include "link/serial_channel.h"
+#include "sim/simulator.h"
+#include "ui/main_window.h"
+
+namespace tarvo::ui {
+
+class WindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override { window.show(); }
+
+  template <typename Widget>
+  Widget& Get(protocol::ControlId id) {
+    auto* widget = qobject_cast<Widget*>(window.Control(id));
+    if (!widget) ADD_FAILURE() << "no control " << id << " of the kind asked for";
+    return *widget;
+  }
+
+  // Lets the running operation finish, keeping the event loop going.
+  bool WaitIdle(int timeoutMs = 10000) {
+    return QTest::qWaitFor([this] { return !window.busy(); }, timeoutMs);
+  }
+
+  link::SerialChannel channel;
+  link::DeviceLink link{channel};
+  MainWindow window{channel, link};
+};
+
+class ConnectedWindowTest : public WindowTest {
+ protected:
+  void SetUp() override {
+    WindowTest::SetUp();
+    std::string error;
+    sim::SimulatorOptions options;
+    options.behaviour.connectDelay = std::chrono::milliseconds(0);
+    sim = sim::Simulator::Start(std::move(options), error);
+    ASSERT_NE(sim, nullptr) << error;
+    ASSERT_TRUE(window.ConnectToPort(sim->portPath()));
+    ASSERT_TRUE(WaitIdle());
+    ASSERT_EQ(window.LogText(), "Connecting...   success.\r\n");
+    ASSERT_EQ(window.portName(), sim->portPath());
+  }
+
+  // The log written since `mark` (a length of LogText() taken before).
+  std::string LogSince(std::size_t mark) const { return window.LogText().substr(mark); }
+
+  std::unique_ptr<sim::Simulator> sim;
+};
+
+}  // namespace tarvo::ui
