@@ -43,7 +43,7 @@ MainWindow::MainWindow(link::SerialChannel& channel, link::DeviceLink& link, QWi
       log_(new LogPane),
       form_(controls_, *log_) {
   runner_ = std::make_unique<OperationRunner>([this] { form_.DeliverPending(); },
-                                              [] { /* the channel's cancel, once it has one */ });
+                                              [this] { channel_.RequestCancel(); });
   setWindowTitle(QStringLiteral("tarvoConfig"));
   setWindowIcon(AppIcon());
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -156,6 +156,9 @@ void MainWindow::SetConnectedMenu(bool connected) {
 }
 
 bool MainWindow::RunOperation(Operation operation, std::function<void()> done) {
+  if (busy()) return false;
+  // A cancel belongs to the operation it was pressed for.
+  channel_.ClearCancel();
   return runner_->Start(
       [this, operation = std::move(operation)] {
         protocol::OperationContext ctx{link_, form_, auxDevices_};

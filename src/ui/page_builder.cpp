@@ -11,7 +11,6 @@
 
 #include "protocol/control_inventory.h"
 #include "protocol/input_filter.h"
-#include "ui/pending_captions.h"
 #include "ui/typed_edit.h"
 
 namespace tarvo::ui {
@@ -39,14 +38,10 @@ QString SpokenText(std::string_view caption) {
   return DisplayText(caption).replace('\n', ' ').simplified();
 }
 
-std::string_view CheckboxCaption(const ControlDefinition& definition) {
-  return PendingCheckboxCaption(definition.id);
-}
-
 std::string_view FieldCaption(const Field& field) {
   if (field.label != 0) return field.caption;
   const ControlDefinition* definition = protocol::FindControl(field.input);
-  return definition && definition->kind == ControlKind::kCheckbox ? CheckboxCaption(*definition)
+  return definition && definition->kind == ControlKind::kCheckbox ? definition->caption
                                                                   : std::string_view{};
 }
 
@@ -71,11 +66,10 @@ TypingRules RulesOf(const ControlDefinition& definition) {
 QWidget* MakeEdit(const ControlDefinition& definition) {
   auto* edit = new TypedEdit(RulesOf(definition));
   edit->setReadOnly((definition.style & protocol::style::kReadOnly) != 0);
-  const ControlId id = definition.id;
-  if (protocol::HasInputFilter(id)) {
+  if (const protocol::InputFilter filter = definition.filter; filter.active()) {
     // textChanged, not textEdited: the filter also trims what an operation places.
-    QObject::connect(edit, &QLineEdit::textChanged, edit, [edit, id](const QString& text) {
-      const std::string kept = protocol::ApplyInputFilter(id, text.toStdString());
+    QObject::connect(edit, &QLineEdit::textChanged, edit, [edit, filter](const QString& text) {
+      const std::string kept = protocol::ApplyInputFilter(filter, text.toStdString());
       if (kept != text.toStdString()) edit->Place(QString::fromStdString(kept));
     });
   }
@@ -97,7 +91,7 @@ QWidget* MakeInput(ControlId id) {
     case ControlKind::kEdit:
       return MakeEdit(*definition);
     case ControlKind::kCheckbox:
-      return new QCheckBox(Qs(CheckboxCaption(*definition)));
+      return new QCheckBox(Qs(definition->caption));
     case ControlKind::kList:
       return MakeList(*definition);
   }

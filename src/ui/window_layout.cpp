@@ -29,9 +29,9 @@ std::vector<Row> SizTagRows() {
   std::vector<Row> rows;
   for (int n = 0; n < 8; ++n) {
     const ControlId label = 1500 + 4 * n;
-    rows.push_back(
-        Setting(Labelled(label, kCaptions[static_cast<std::size_t>(n)], ctl::kSizTag1 + 4 * n),
-                {label + 2, "GetSizTag", n}, {label + 3, "SetSizTag", n}));
+    rows.push_back(Setting(Labelled(label, kCaptions[static_cast<std::size_t>(n)],
+                                    ctl::kSizTags[static_cast<std::size_t>(n)]),
+                           {label + 2, "GetSizTag", n}, {label + 3, "SetSizTag", n}));
   }
   return rows;
 }

@@ -2,6 +2,7 @@
 // operation on the worker while the window stays alive, one at a time.
 #include <QComboBox>
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -143,6 +144,41 @@ TEST_F(OperationsTest, TheWindowStaysAliveAndTakesNoOtherCommandDuringASlowReply
   Click(1118);
   ASSERT_TRUE(WaitIdle());
   EXPECT_EQ(LogSince(mark), "Getting APN...   success.\r\nGetting MQTT BROKER...   success.\r\n");
+}
+
+TEST_F(OperationsTest, CancelEndsALongWaitAtOnceAsAFailedTransaction) {
+  // One frame, not sent: a 10-second wait for its first byte.
+  sim->UpdateState([](sim::DeviceState& state) { state.auxDevices.clear(); });
+  sim->faults().Add(0x0A01, Fault{FaultKind::kNoReply});
+  const std::size_t mark = window.LogText().size();
+  Click(1700);
+  QPushButton& cancel = window.busyStrip().cancelButton();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return cancel.isVisible(); }, 2000));
+  QElapsedTimer clock;
+  clock.start();
+  QTest::mouseClick(&cancel, Qt::LeftButton);  // the one input taken while busy
+  ASSERT_TRUE(WaitIdle(2000));
+  EXPECT_LT(clock.elapsed(), 1000);
+  EXPECT_EQ(LogSince(mark), "Getting ble aux data...   cmd sending error.\r\n");
+  EXPECT_FALSE(cancel.isVisible());
+  // The cancel ended that operation only.
+  Click(1113);
+  ASSERT_TRUE(WaitIdle());
+  EXPECT_EQ(LogSince(mark),
+            "Getting ble aux data...   cmd sending error.\r\nGetting APN...   success.\r\n");
+}
+
+TEST_F(OperationsTest, ClosingDuringAnOperationCancelsItFirst) {
+  sim->UpdateState([](sim::DeviceState& state) { state.auxDevices.clear(); });
+  sim->faults().Add(0x0A01, Fault{FaultKind::kNoReply});
+  const std::size_t mark = window.LogText().size();
+  Click(1700);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !LogSince(mark).empty(); }, 2000));
+  EXPECT_FALSE(window.close());
+  EXPECT_TRUE(window.isVisible());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !window.isVisible(); }, 2000));
+  EXPECT_FALSE(window.busy());
+  EXPECT_EQ(LogSince(mark), "Getting ble aux data...   cmd sending error.\r\n");
 }
 
 TEST_F(OperationsTest, AGonePortIsClosedOnceAndTheWindowFallsBackToNoConnection) {
