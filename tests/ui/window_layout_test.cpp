@@ -119,7 +119,7 @@ TEST(ButtonBindings, EveryOperationOfThePagesHasExactlyOneButton) {
     if (!button.operation.empty()) ++clicks[{button.operation, button.index}];
   }
   for (const auto& entry : protocol::Operations()) {
-    if (entry.name == "GetVersion") continue;  // the about box asks for versions
+    if (entry.name.starts_with("GetVersion")) continue;  // the about box asks for versions
     for (int index = 0; index < std::max(1, entry.indexCount); ++index) {
       EXPECT_EQ((clicks[{entry.name, index}]), 1) << entry.name << ":" << index;
     }
