@@ -192,15 +192,17 @@ class PageBuilder {
                      buttonColumn);
       return std::max(line, first + 2);
     }
+    // One pair of buttons for several fields stands beside all of them.
+    const int lines = std::max(line - first, 1);
     if (row.read.id != 0) {
       grid.addWidget(MakeButton(row.read, kReadCaption, Named(kReadCaption, name)), first,
-                     buttonColumn);
+                     buttonColumn, lines, 1, Qt::AlignVCenter);
     }
     if (row.set.id != 0) {
       grid.addWidget(MakeButton(row.set, kSetCaption, Named(kSetCaption, name)), first,
-                     buttonColumn + 1);
+                     buttonColumn + 1, lines, 1, Qt::AlignVCenter);
     }
-    return std::max(line, first + 1);
+    return first + lines;
   }
 
   static QString Named(std::string_view action, const QString& setting) {
