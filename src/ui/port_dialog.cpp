@@ -1,0 +1,198 @@
+#include "ui/port_dialog.h"
+
+#include <grp.h>
+#include <sys/stat.h>
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <cerrno>
+#include <cstring>
+#include <iostream>
+
+#include "ui/device_change_notifier.h"
+#include "ui/page_builder.h"
+
+namespace tarvo::ui {
+namespace {
+
+constexpr std::string_view kCloseFailed = "Previous port was closed incorrect.\r\n";
+constexpr std::string_view kTrying = "Trying to open port ";
+constexpr std::string_view kProgressEnd = "...   ";
+constexpr std::string_view kError = " error.\r\n";
+constexpr std::string_view kSuccess = "success.\r\n";
+
+QString Qs(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QString Caption(int id) {
+  for (const auto& caption : kPortDialogCaptions) {
+    if (caption.id == id) return Qs(caption.text);
+  }
+  return {};
+}
+
+// The group that may open the device, as the system names it; serial
+// devices belong to "dialout" on most systems.
+std::string PortGroup(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || st.st_gid == 0) return "dialout";
+  group entry{};
+  group* found = nullptr;
+  char buffer[1024];
+  if (::getgrgid_r(st.st_gid, &entry, buffer, sizeof buffer, &found) != 0 || !found) {
+    return "dialout";
+  }
+  return found->gr_name;
+}
+
+QPushButton* MakeButton(int id) {
+  auto* button = new QPushButton(Caption(id));
+  // Enter is not a command of this dialog: no button is pressed by it.
+  button->setAutoDefault(false);
+  DescribeControl(*button, id);
+  return button;
+}
+
+}  // namespace
+
+std::string OpenFailureReason(int error, const std::string& path) {
+  switch (error) {
+    case EBUSY:
+      return "it is held by another program";
+    case EACCES:
+    case EPERM: {
+      const std::string group = PortGroup(path);
+      return "permission denied: join the group " + group + " (sudo usermod -aG " + group +
+             " $USER), then log in again";
+    }
+    case ENOENT:
+    case ENODEV:
+    case ENXIO:
+    case EIO:
+      return "the port is gone";
+    default:
+      return std::strerror(error);
+  }
+}
+
+PortOpenResult OpenChosenPort(const std::optional<std::string>& path, link::SerialChannel& channel,
+                              std::string& portName, link::LogSink& log, std::ostream& errors) {
+  if (!channel.ClosePort()) {
+    log.AppendLog(kCloseFailed);
+    log.AppendLog("Error code = " + std::to_string(static_cast<unsigned>(channel.lastError())) +
+                  "\r\n");
+    return PortOpenResult::kStayOpen;
+  }
+  portName.clear();
+  if (!path) {
+    log.AppendLog(kError);
+    return PortOpenResult::kFailed;
+  }
+  log.AppendLog(std::string(kTrying) + *path + std::string(kProgressEnd));
+  if (!channel.OpenPort(*path)) {
+    log.AppendLog(kError);
+    errors << "tarvoConfig: cannot open " << *path << ": "
+           << OpenFailureReason(channel.lastError(), *path) << "\n";
+    return PortOpenResult::kFailed;
+  }
+  portName = *path;
+  log.AppendLog(kSuccess);
+  return PortOpenResult::kOpened;
+}
+
+PortDialog::PortDialog(Services services, DeviceChangeNotifier* changes, QWidget* parent)
+    : QDialog(parent), services_(std::move(services)) {
+  setWindowTitle(Caption(0));
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  setModal(true);
+
+  auto* label = new QLabel(Caption(port_dialog::kListLabel));
+  label_ = label;
+  DescribeControl(*label, port_dialog::kListLabel);
+  list_ = new QComboBox;
+  list_->setEditable(false);
+  list_->setMinimumContentsLength(32);
+  list_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  label->setBuddy(list_);
+  DescribeControl(*list_, port_dialog::kPortList);
+  refresh_ = MakeButton(port_dialog::kRefresh);
+  ok_ = MakeButton(port_dialog::kOk);
+  cancel_ = MakeButton(port_dialog::kCancel);
+
+  auto* grid = new QGridLayout(this);
+  grid->addWidget(label, 0, 0);
+  grid->addWidget(list_, 0, 1);
+  grid->addWidget(refresh_, 0, 2);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(ok_);
+  buttons->addWidget(cancel_);
+  grid->addLayout(buttons, 1, 0, 1, 3);
+  grid->setSizeConstraint(QLayout::SetFixedSize);
+
+  connect(refresh_, &QPushButton::clicked, this, &PortDialog::Refresh);
+  connect(ok_, &QPushButton::clicked, this, &PortDialog::OpenSelected);
+  connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+  if (changes) connect(changes, &DeviceChangeNotifier::devicesChanged, this, &PortDialog::Refresh);
+  Fill();
+}
+
+int PortDialog::Run(QWidget* parent, Services services, DeviceChangeNotifier* changes) {
+  PortDialog dialog(std::move(services), changes, parent);
+  return dialog.exec();
+}
+
+QWidget* PortDialog::Control(int id) const {
+  switch (id) {
+    case port_dialog::kListLabel:
+      return label_;
+    case port_dialog::kPortList:
+      return list_;
+    case port_dialog::kRefresh:
+      return refresh_;
+    case port_dialog::kOk:
+      return ok_;
+    case port_dialog::kCancel:
+      return cancel_;
+    default:
+      return nullptr;
+  }
+}
+
+void PortDialog::Fill() {
+  entries_ = services_.listPorts();
+  for (const auto& port : entries_) list_->addItem(Qs(ports::PortEntryText(port)));
+  list_->setCurrentIndex(entries_.empty() ? -1 : 0);
+}
+
+void PortDialog::Refresh() {
+  // Exactly what the last fill added goes, last first; a choice made in the
+  // meantime is not kept.
+  for (int row = portListCount(); row > 0; --row) list_->removeItem(row - 1);
+  entries_.clear();
+  Fill();
+}
+
+void PortDialog::OpenSelected() {
+  const int row = list_->currentIndex();
+  std::optional<std::string> path;
+  if (row >= 0 && row < portListCount()) path = entries_[static_cast<std::size_t>(row)].path;
+  std::ostream& errors = services_.errors ? *services_.errors : std::cerr;
+  switch (OpenChosenPort(path, services_.channel, services_.portName, services_.log, errors)) {
+    case PortOpenResult::kStayOpen:
+      return;
+    case PortOpenResult::kFailed:
+      done(0);
+      return;
+    case PortOpenResult::kOpened:
+      done(1);
+      return;
+  }
+}
+
+}  // namespace tarvo::ui
