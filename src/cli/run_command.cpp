@@ -12,6 +12,7 @@
 #include "link/device_link.h"
 #include "link/handshake.h"
 #include "link/serial_channel.h"
+#include "protocol/bulk_sequences.h"
 #include "protocol/control_inventory.h"
 #include "protocol/memory_form.h"
 #include "protocol/operation_registry.h"
@@ -84,6 +85,10 @@ std::optional<UsageError> ParseSet(std::string_view text, RunOptions& options) {
 }
 
 std::optional<UsageError> ParseOperation(std::string_view word, RunOptions& options) {
+  if (const auto sequence = protocol::FindSequence(word)) {
+    for (const auto& call : *sequence) options.calls.push_back({call.entry, call.index});
+    return std::nullopt;
+  }
   const auto colon = word.find(':');
   const std::string_view name = word.substr(0, colon);
   const auto* entry = protocol::FindOperation(name);
@@ -162,6 +167,8 @@ void PrintRunHelp(std::ostream& out) {
          "  OPERATION         an operation name such as GetApn or SetLoraBand; one that\n"
          "                    serves several settings takes its index as NAME:INDEX\n"
          "                    (GetButtonNumber:1, SetVolume:0, GetMqttTopic:1, ToggleLed:0)\n"
+         "                    ReadAllSettings or WriteAllSettings stands for every Get, or\n"
+         "                    every Set, in the order of the window's bulk commands\n"
          "\n"
          "The log is printed to standard output byte for byte, CR LF included.\n"
          "Exit status: 0 when every operation ended with \"success.\", 1 when any did not,\n"

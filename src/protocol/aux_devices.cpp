@@ -130,9 +130,18 @@ std::optional<std::uint8_t> TokenTypeForRow(int row) {
 }
 
 const NamedOperation kFunctions[] = {
-    {"GetBleAuxData", 0, WithoutIndex<GetBleAuxData>},
-    {"SetGasAnalyzerData", 0, WithoutIndex<SetGasAnalyzerData>},
-    {"SetTokenData", 0, WithoutIndex<SetTokenData>},
+    {.name = "GetBleAuxData",
+     .kind = OperationKind::kRead,
+     .code = cmd::kGetBleAuxData,
+     .run = WithoutIndex<GetBleAuxData>},
+    {.name = "SetGasAnalyzerData",
+     .kind = OperationKind::kWrite,
+     .code = cmd::kSetAuxDevice,
+     .run = WithoutIndex<SetGasAnalyzerData>},
+    {.name = "SetTokenData",
+     .kind = OperationKind::kWrite,
+     .code = cmd::kSetAuxDevice,
+     .run = WithoutIndex<SetTokenData>},
 };
 
 }  // namespace

@@ -19,9 +19,19 @@ Outcome RunTest(OperationContext& ctx, std::string_view progress, CommandCode co
 }
 
 const NamedOperation kFunctions[] = {
-    {"ToggleLed", 2, ToggleLed},
-    {"SwitchOnVoice", 0, WithoutIndex<SwitchOnVoice>},
-    {"SwitchOnVibro", 0, WithoutIndex<SwitchOnVibro>},
+    {.name = "ToggleLed",
+     .kind = OperationKind::kTest,
+     .code = cmd::kToggleLed,
+     .indexCount = 2,
+     .run = ToggleLed},
+    {.name = "SwitchOnVoice",
+     .kind = OperationKind::kTest,
+     .code = cmd::kSwitchOnVoice,
+     .run = WithoutIndex<SwitchOnVoice>},
+    {.name = "SwitchOnVibro",
+     .kind = OperationKind::kTest,
+     .code = cmd::kSwitchOnVibro,
+     .run = WithoutIndex<SwitchOnVibro>},
 };
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include "protocol/control_inventory.h"
 #include "protocol/decimal.h"
-#include "protocol/wire/hex_digit.h"
+#include "wire/hex_digit.h"
 
 namespace tarvo::protocol {
 namespace {

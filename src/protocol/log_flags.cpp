@@ -27,8 +27,14 @@ constexpr std::array kBits{
 };
 
 const NamedOperation kFunctions[] = {
-    {"GetLogFlags", 0, WithoutIndex<GetLogFlags>},
-    {"SetLogFlags", 0, WithoutIndex<SetLogFlags>},
+    {.name = "GetLogFlags",
+     .kind = OperationKind::kRead,
+     .code = cmd::kGetLogFlags,
+     .run = WithoutIndex<GetLogFlags>},
+    {.name = "SetLogFlags",
+     .kind = OperationKind::kWrite,
+     .code = cmd::kSetLogFlags,
+     .run = WithoutIndex<SetLogFlags>},
 };
 
 }  // namespace

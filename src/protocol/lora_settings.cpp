@@ -64,10 +64,22 @@ const SettingRow kRows[] = {
 };
 
 const NamedOperation kFunctions[] = {
-    {"GetLoraHopData", 0, WithoutIndex<GetLoraHopData>},
-    {"SetLoraHopData", 0, WithoutIndex<SetLoraHopData>},
-    {"GetLoraBand", 0, WithoutIndex<GetLoraBand>},
-    {"SetLoraBand", 0, WithoutIndex<SetLoraBand>},
+    {.name = "GetLoraHopData",
+     .kind = OperationKind::kRead,
+     .code = cmd::kGetLoraHopData,
+     .run = WithoutIndex<GetLoraHopData>},
+    {.name = "SetLoraHopData",
+     .kind = OperationKind::kWrite,
+     .code = cmd::kSetLoraHopData,
+     .run = WithoutIndex<SetLoraHopData>},
+    {.name = "GetLoraBand",
+     .kind = OperationKind::kRead,
+     .code = cmd::kGetLoraBand,
+     .run = WithoutIndex<GetLoraBand>},
+    {.name = "SetLoraBand",
+     .kind = OperationKind::kWrite,
+     .code = cmd::kSetLoraBand,
+     .run = WithoutIndex<SetLoraBand>},
 };
 
 }  // namespace

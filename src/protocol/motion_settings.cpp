@@ -75,12 +75,30 @@ Outcome SetThreshold(OperationContext& ctx, const ThresholdEvent& event) {
 }
 
 const NamedOperation kFunctions[] = {
-    {"GetImmobilitySettings", 0, WithoutIndex<GetImmobilitySettings>},
-    {"SetImmobilitySettings", 0, WithoutIndex<SetImmobilitySettings>},
-    {"GetShockSettings", 0, WithoutIndex<GetShockSettings>},
-    {"SetShockSettings", 0, WithoutIndex<SetShockSettings>},
-    {"GetFfallSettings", 0, WithoutIndex<GetFfallSettings>},
-    {"SetFfallSettings", 0, WithoutIndex<SetFfallSettings>},
+    {.name = "GetImmobilitySettings",
+     .kind = OperationKind::kRead,
+     .code = cmd::kGetImmobilitySettings,
+     .run = WithoutIndex<GetImmobilitySettings>},
+    {.name = "SetImmobilitySettings",
+     .kind = OperationKind::kWrite,
+     .code = cmd::kSetImmobilitySettings,
+     .run = WithoutIndex<SetImmobilitySettings>},
+    {.name = "GetShockSettings",
+     .kind = OperationKind::kRead,
+     .code = cmd::kGetShockSettings,
+     .run = WithoutIndex<GetShockSettings>},
+    {.name = "SetShockSettings",
+     .kind = OperationKind::kWrite,
+     .code = cmd::kSetShockSettings,
+     .run = WithoutIndex<SetShockSettings>},
+    {.name = "GetFfallSettings",
+     .kind = OperationKind::kRead,
+     .code = cmd::kGetFfallSettings,
+     .run = WithoutIndex<GetFfallSettings>},
+    {.name = "SetFfallSettings",
+     .kind = OperationKind::kWrite,
+     .code = cmd::kSetFfallSettings,
+     .run = WithoutIndex<SetFfallSettings>},
 };
 
 }  // namespace

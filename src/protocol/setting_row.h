@@ -59,11 +59,17 @@ struct SettingRow {
 Outcome RunGet(OperationContext& ctx, const SettingRow& row, int index);
 Outcome RunSet(OperationContext& ctx, const SettingRow& row, int index);
 
+// What an operation does with the device: reads a setting into the controls,
+// writes the controls into a setting, or runs a one-shot hardware test.
+enum class OperationKind { kRead, kWrite, kTest };
+
 // An operation that does not fit a row: a plain function of its own.
 struct NamedOperation {
   std::string_view name;
-  int indexCount;  // 0: takes no index
-  Outcome (*run)(OperationContext& ctx, int index);
+  OperationKind kind = OperationKind::kRead;
+  CommandCode code = 0;
+  int indexCount = 0;  // 0: takes no index; n: takes 0..n-1
+  Outcome (*run)(OperationContext& ctx, int index) = nullptr;
 };
 
 // Adapts an operation without an index to the registry's calling form.

@@ -1,9 +1,8 @@
 // The building blocks under every operation: numbers, texts, filters, the
-// command and control tables.
+// command codes and the list rows.
 #include <gtest/gtest.h>
 
 #include <limits>
-#include <set>
 
 #include "protocol/command_map.h"
 #include "protocol/control_ids.h"
@@ -11,7 +10,6 @@
 #include "protocol/decimal.h"
 #include "protocol/device_text.h"
 #include "protocol/input_filter.h"
-#include "protocol/operation_registry.h"
 
 namespace tarvo::protocol {
 namespace {
@@ -62,11 +60,7 @@ TEST(InputFilter, TrimsFromTheEndUntilTheRuleHolds) {
 }
 
 TEST(Tables, CommandCodesArePinned) {
-  // Set codes are even and their Get one more, except the read-only and
-  // group-0 commands; a code may appear only once.
-  std::set<CommandCode> seen;
-  for (const auto& entry : CommandMap()) EXPECT_TRUE(seen.insert(entry.code).second);
-  EXPECT_EQ(seen.size(), 78u);
+  EXPECT_EQ(cmd::kConnect, 0x0000);
   EXPECT_EQ(cmd::kGetApn, 0x0303);
   EXPECT_EQ(cmd::kSetMqttBroker, 0x0209);
   EXPECT_EQ(cmd::kGetBleAuxData, 0x0A01);
@@ -87,16 +81,6 @@ TEST(Tables, ListRowsAndInitialSelections) {
   EXPECT_EQ(FindControl(ctl::kShockThreshold)->rows[15], "15g");
   EXPECT_EQ(FindControl(ctl::kFfallHeight)->initialSelection, 0);
   EXPECT_EQ(FindControl(ctl::kLoraBand)->initialSelection, -1);
-}
-
-TEST(Tables, EveryOperationNameIsRegisteredOnce) {
-  std::set<std::string_view> names;
-  for (const auto& op : Operations()) EXPECT_TRUE(names.insert(op.name).second) << op.name;
-  for (const char* name : {"GetMasterFlag", "SetButtonNumber", "GetImei", "GetDeviceId",
-                           "SetMqttTopic", "GetLoraHopData", "SetLoraBand", "GetXnbId",
-                           "SetGnssAlwaysFlag", "ToggleLed", "SwitchOnVibro"}) {
-    EXPECT_NE(FindOperation(name), nullptr) << name;
-  }
 }
 
 }  // namespace

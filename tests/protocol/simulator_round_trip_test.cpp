@@ -5,6 +5,8 @@
 #include "link/device_link.h"
 #include "link/handshake.h"
 #include "operation_table.h"
+#include "protocol/aux_devices.h"
+#include "protocol/bulk_sequences.h"
 #include "protocol/control_ids.h"
 #include "protocol/operation_registry.h"
 #include "sim/simulator.h"
@@ -202,6 +204,28 @@ TEST_F(SimulatorRoundTrip, ARefusedSetStoresNothing) {
   form = MemoryForm();
   EXPECT_EQ(Run("GetVolume", 0), Outcome::kSuccess);
   EXPECT_EQ(form.Text(ctl::kVoiceVolume), "2");
+}
+
+// Every operation, on a form left empty and on one filled by a full read,
+// reaches only controls the window has, of the kind it expects.
+TEST_F(SimulatorRoundTrip, EveryOperationTouchesOnlyControlsOfItsKind) {
+  for (const auto& entry : Operations()) {
+    for (int index = 0; index < std::max(entry.indexCount, 1); ++index) {
+      entry.run(ctx, index);
+    }
+  }
+  EXPECT_EQ(form.misuses(), std::vector<std::string>{}) << "on an empty form";
+  form = MemoryForm();
+  for (const auto& call : ReadAllSequence()) {
+    EXPECT_EQ(call.entry->run(ctx, call.index), Outcome::kSuccess) << call.entry->name;
+  }
+  for (const auto& call : WriteAllSequence()) {
+    EXPECT_EQ(call.entry->run(ctx, call.index), Outcome::kSuccess) << call.entry->name;
+  }
+  for (ControlId list : {ctl::kGasAnalyzerType, ctl::kTokenType}) {
+    ShowAuxDeviceRecord(form, auxDevices, list);
+  }
+  EXPECT_EQ(form.misuses(), std::vector<std::string>{}) << "on a filled form";
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 // identifiers, MAC addresses, the BLE namespace.
 #pragma once
 
-namespace tarvo::protocol::wire {
+namespace tarvo::wire {
 
 constexpr bool IsHexDigit(char c) {
   return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
@@ -16,4 +16,4 @@ constexpr int HexDigitValue(char c) {
   return -1;
 }
 
-}  // namespace tarvo::protocol::wire
+}  // namespace tarvo::wire
