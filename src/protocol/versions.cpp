@@ -65,7 +65,10 @@ Outcome GetVersions(OperationContext& ctx) {
 
 OperationGroup VersionOperations() {
   static constexpr NamedOperation kOperations[] = {
-      {"GetVersions", 0, WithoutIndex<GetVersions>},
+      {.name = "GetVersions",
+       .kind = OperationKind::kRead,
+       .code = cmd::kGetVersion,
+       .run = WithoutIndex<GetVersions>},
   };
   return {{}, kOperations};
 }

@@ -25,11 +25,15 @@ std::vector<Call> Named(std::span<const OperationCall> calls) {
   return named;
 }
 
-// Every operation of `kind` with every index it takes, each once.
+// The about box's query reads no setting of the window.
+constexpr std::string_view kAboutBoxRead = "GetVersions";
+
+// Every operation of `kind` on the window's settings with every index it
+// takes, each once.
 std::multiset<Call> AllCalls(OperationKind kind) {
   std::multiset<Call> calls;
   for (const auto& entry : Operations()) {
-    if (entry.kind != kind) continue;
+    if (entry.kind != kind || entry.name == kAboutBoxRead) continue;
     for (int i = 0; i < std::max(entry.indexCount, 1); ++i) calls.emplace(entry.name, i);
   }
   return calls;
@@ -61,8 +65,8 @@ TEST(Registry, NamesKindsCodesAndPairsAgree) {
       readOnly.insert(entry.name);
     }
   }
-  EXPECT_EQ(readOnly,
-            (std::set<std::string_view>{"GetImei", "GetImsi", "GetDeviceId", "GetXnbId"}));
+  EXPECT_EQ(readOnly, (std::set<std::string_view>{"GetImei", "GetImsi", "GetDeviceId", "GetXnbId",
+                                                  kAboutBoxRead}));
   // One code, one operation; only the two aux-device writes share theirs.
   for (const auto& [code, count] : senders) {
     EXPECT_EQ(count, code == cmd::kSetAuxDevice ? 2 : 1) << "code " << code;
