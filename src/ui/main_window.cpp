@@ -221,7 +221,6 @@ void MainWindow::ReactToDeviceChange() {
   portName_.clear();
   channel_.ClosePort();
   SetConnectedMenu(false);
-  MenuAction(menu::kSelectPort)->setEnabled(true);
   AppendLog(kPortClosed);
 }
 

@@ -1,0 +1,208 @@
+// Timings of the window as a person meets them (a timing harness, not a
+// micro-benchmark):
+//   1. start-up: from starting the program to the window's first painted
+//      frame, measured from outside, over fresh processes;
+//   2. a read of all 48 settings by clicking the window's 48 read buttons one
+//      after the other against the simulated device, beside the same 48 reads
+//      through `tarvoconfig-cli run` (in process, the same code the command
+//      runs), unpaced and at 115200 baud.
+//
+//   window_bench [--runs N] [--hidden]   prints the table; --hidden reads
+//                                        through a window never shown (no painting)
+//   window_bench --first-frame      (internal) the child whose first frame is timed
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QPushButton>
+#include <algorithm>
+#include <cstdio>
+#include <numeric>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/run_command.h"
+#include "link/device_link.h"
+#include "link/serial_channel.h"
+#include "sim/simulator.h"
+#include "ui/main_window.h"
+#include "ui/window_layout.h"
+
+namespace {
+
+using tarvo::ui::MainWindow;
+
+struct Summary {
+  double median, min, max;
+};
+
+Summary Summarise(std::vector<double> ms) {
+  std::sort(ms.begin(), ms.end());
+  return {ms[ms.size() / 2], ms.front(), ms.back()};
+}
+
+// The child: prints one line as soon as the window has painted.
+class FirstFrame : public QObject {
+ public:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint && !done_) {
+      done_ = true;
+      std::fputs("frame\n", stdout);
+      std::fflush(stdout);
+      QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    }
+    return false;
+  }
+
+ private:
+  bool done_ = false;
+};
+
+int RunFirstFrameChild(int argc, char** argv) {
+  QApplication app(argc, argv);
+  tarvo::link::SerialChannel channel;
+  tarvo::link::DeviceLink link(channel);
+  MainWindow window(channel, link);
+  FirstFrame watcher;
+  window.installEventFilter(&watcher);
+  window.show();
+  return QApplication::exec();
+}
+
+std::vector<double> TimeStartUps(const QString& self, int runs) {
+  std::vector<double> ms;
+  for (int i = 0; i < runs; ++i) {
+    QProcess child;
+    QElapsedTimer clock;
+    clock.start();
+    child.start(self, {QStringLiteral("--first-frame")});
+    if (!child.waitForReadyRead(30000)) break;
+    ms.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
+    child.waitForFinished(30000);
+  }
+  return ms;
+}
+
+std::vector<tarvo::ui::Button> ReadButtons() {
+  std::vector<tarvo::ui::Button> reads;
+  for (const auto& page : tarvo::ui::Pages()) {
+    for (const auto& section : page.sections) {
+      for (const auto& row : section.rows) {
+        if (!row.read.operation.empty()) reads.push_back(row.read);
+      }
+    }
+  }
+  return reads;
+}
+
+std::string CallOf(const tarvo::ui::Button& b) {
+  const auto* entry = tarvo::protocol::FindOperation(b.operation);
+  char call[64];
+  const int length = static_cast<int>(b.operation.size());
+  if (entry && entry->indexCount > 0) {
+    std::snprintf(call, sizeof call, "%.*s:%d", length, b.operation.data(), b.index);
+  } else {
+    std::snprintf(call, sizeof call, "%.*s", length, b.operation.data());
+  }
+  return call;
+}
+
+struct ReadTimes {
+  std::vector<double> window, cli;
+  bool allSucceeded = true;
+};
+
+ReadTimes TimeReads(std::uint32_t baud, int runs, bool shown) {
+  ReadTimes times;
+  std::string error;
+  tarvo::sim::SimulatorOptions options;
+  options.baud = baud;
+  options.behaviour.connectDelay = std::chrono::milliseconds(0);
+  auto sim = tarvo::sim::Simulator::Start(std::move(options), error);
+  if (!sim) {
+    std::fprintf(stderr, "window_bench: %s\n", error.c_str());
+    std::exit(1);
+  }
+  const auto reads = ReadButtons();
+  std::vector<std::string> args{"--port", sim->portPath()};
+  for (const auto& b : reads) args.push_back(CallOf(b));
+
+  tarvo::link::SerialChannel channel;
+  tarvo::link::DeviceLink link(channel);
+  MainWindow window(channel, link);
+  if (shown) window.show();
+  QApplication::processEvents();
+
+  for (int run = 0; run < runs; ++run) {
+    // Through the command line's code: port open, 48 operations, port closed.
+    std::ostringstream out, err;
+    QElapsedTimer clock;
+    clock.start();
+    times.allSucceeded &= tarvo::cli::RunCommand(args, out, err) == tarvo::cli::kAllSucceeded;
+    times.cli.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
+
+    // Through the window: connect first (not timed), then click each button
+    // as soon as the one before has finished.
+    window.ConnectToPort(sim->portPath());
+    while (window.busy()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    const std::size_t mark = window.LogText().size();
+    std::size_t next = 0;
+    QEventLoop loop;
+    auto clickNext = [&] {
+      if (next == reads.size()) {
+        loop.quit();
+        return;
+      }
+      qobject_cast<QPushButton*>(window.Control(reads[next++].id))->click();
+    };
+    auto connection = QObject::connect(&window, &MainWindow::operationFinished, &loop, clickNext);
+    clock.restart();
+    clickNext();
+    loop.exec();
+    times.window.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
+    QObject::disconnect(connection);
+    const std::string log = window.LogText().substr(mark);
+    std::size_t successes = 0;
+    for (auto at = log.find("success.\r\n"); at != std::string::npos;
+         at = log.find("success.\r\n", at + 1)) {
+      ++successes;
+    }
+    times.allSucceeded &= successes == reads.size();
+    channel.ClosePort();
+  }
+  return times;
+}
+
+void PrintRow(const char* what, const char* how, const Summary& s, int runs) {
+  std::printf("| %s%s | %.1f ms | %.1f ms | %.1f ms | %d |\n", what, how, s.median, s.min, s.max,
+              runs);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc > 1 && std::string(argv[1]) == "--first-frame") return RunFirstFrameChild(argc, argv);
+  int runs = 10;
+  bool shown = true;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--runs" && i + 1 < argc) runs = std::max(1, std::atoi(argv[++i]));
+    if (arg == "--hidden") shown = false;
+  }
+  QApplication app(argc, argv);
+
+  std::printf("| What | Median | Min | Max | Runs |\n|---|---|---|---|---|\n");
+  const auto startUps = TimeStartUps(QCoreApplication::applicationFilePath(), runs);
+  if (!startUps.empty()) {
+    PrintRow("start-up to first frame", "", Summarise(startUps), static_cast<int>(startUps.size()));
+  }
+  for (std::uint32_t baud : {0u, 115200u}) {
+    const ReadTimes t = TimeReads(baud, runs, shown);
+    const char* how = baud == 0 ? " (unpaced)" : " (115200 baud)";
+    PrintRow("48 reads, window", how, Summarise(t.window), runs);
+    PrintRow("48 reads, command line", how, Summarise(t.cli), runs);
+    if (!t.allSucceeded) std::printf("(some reads did not succeed)\n");
+  }
+  return 0;
+}
