@@ -24,9 +24,20 @@ struct Reply {
   bool consistent() const { return data.size() == dataLength; }
 };
 
+// How long the link lets the line settle between exchanges; tests shorten it.
+struct LinkTiming {
+  // After a failed exchange the line must stay quiet this long before the
+  // next request goes out: a reply that came just too late is discarded
+  // rather than taken by the request after it.
+  std::uint32_t settleQuietMs = 200;
+  // A line that never falls quiet is not waited on beyond this; the next
+  // exchange then meets what keeps coming and its own bounds end it.
+  std::uint32_t settleMaxMs = 1000;
+};
+
 class DeviceLink {
  public:
-  explicit DeviceLink(SerialChannel& channel);
+  explicit DeviceLink(SerialChannel& channel, LinkTiming timing = {});
   DeviceLink(const DeviceLink&) = delete;
   DeviceLink& operator=(const DeviceLink&) = delete;
 
@@ -35,21 +46,33 @@ class DeviceLink {
   // port is gone, a byte did not arrive within timeoutMs (kTimeout; each byte
   // has its own wait, there is no overall deadline), the first completed
   // frame carries another code (kOtherCode), or the wait was cancelled.
-  // Bytes already waiting in the port are decoded first. The reply's data
-  // lives until the next call.
+  // What already waits in the port answers no request of this one: it is
+  // discarded, with any partial frame, before the request is written, and
+  // after a failed exchange only once the line has settled (LinkTiming). The
+  // reply's data lives until the next call.
   Result<Reply> Transaction(CommandCode code, std::span<const std::uint8_t> data,
                             std::uint32_t timeoutMs);
-  // The receive half alone: a further frame the device sends unasked.
+  // The receive half alone: a further frame the device sends unasked. It
+  // discards nothing: the frame may already be waiting.
   Result<Reply> AwaitReply(CommandCode code, std::uint32_t timeoutMs);
 
   SerialChannel& channel() { return channel_; }
 
  private:
   void StoreFrame(const std::uint8_t* message, std::uint8_t length);
+  // Empties the line before a request: port gone or cancelled stop it.
+  Result<void> DiscardStaleBytes();
+  // Every failure leaves the line unsettled: its reply may still be on the way.
+  LinkError Failed(LinkError error) {
+    settleNeeded_ = true;
+    return error;
+  }
 
   SerialChannel& channel_;
+  LinkTiming timing_;
   FrameDecoder decoder_;
   bool frameReady_ = false;
+  bool settleNeeded_ = false;
   // The last frame, copied out of the decoder so that it outlives the next
   // frame's start within the same receive.
   std::array<std::uint8_t, kMaxMessage> lastFrame_{};

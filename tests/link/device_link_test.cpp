@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
+#include <thread>
 
 #include "support/link_error_printer.h"
 #include "support/scripted_peer.h"
@@ -79,7 +81,57 @@ TEST_F(DeviceLinkTest, TimeoutAppliesToEachByteNotTheWholeReply) {
   EXPECT_GE(ElapsedMs(start), 500 * static_cast<long>(frame.size() - 1) - 100);
 }
 
-TEST_F(DeviceLinkTest, LateReplyIsTakenByTheNextTransaction) {
+// Whatever a request finds waiting answers an earlier one: a reply that came
+// too late, a frame the device repeated, half a frame. The next request
+// discards it and gets its own answer (same code, data 'y').
+TEST(DeviceLinkStaleBytes, NeverAnswerTheNextRequest) {
+  using namespace std::chrono_literals;
+  const Bytes stale = PeerIO::ReplyFrame(0x0A00, Bytes{0x00, 'x'});
+  struct Case {
+    const char* name;
+    bool firstSucceeds;
+    std::function<void(PeerIO&)> afterFirstRequest;
+  };
+  const Case cases[] = {
+      {"a reply that comes just after its wait ran out", false,
+       [&](PeerIO& io) {
+         std::this_thread::sleep_for(150ms);
+         io.Send(stale);
+       }},
+      {"a frame the device sent twice", true,
+       [&](PeerIO& io) {
+         Bytes twice = stale;
+         twice.insert(twice.end(), stale.begin(), stale.end());
+         io.Send(twice);
+       }},
+      {"the first half of a reply, the rest after the next request", false,
+       [&](PeerIO& io) { io.Send(std::span(stale).first(5)); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScriptedPeer peer;
+    SerialChannel channel;
+    ASSERT_TRUE(channel.OpenPort(peer.portPath()));
+    DeviceLink link(channel);
+    peer.Run([&](PeerIO& io) {
+      io.ReadRequest();
+      c.afterFirstRequest(io);
+      io.ReadRequest();
+      // The rest of a half-sent frame must not complete it.
+      io.Send(std::span(stale).subspan(5));
+      io.SendReply(0x0A00, Bytes{0x00, 'y'});
+    });
+    EXPECT_EQ(link.Transaction(0x0A00, Bytes{0x01}, 100).has_value(), c.firstSucceeds);
+    const auto second = link.Transaction(0x0A00, Bytes{0x02}, 600);
+    peer.Join();
+    ASSERT_TRUE(second);
+    EXPECT_EQ(DataOf(*second), (Bytes{0x00, 'y'}));
+  }
+}
+
+// The hole that remains: a reply of the same code later than the line's
+// settling time, after the next request has gone out, is taken as its answer.
+TEST_F(DeviceLinkTest, LateReplyAfterTheNextRequestIsTakenByIt) {
   peer.Run([](PeerIO& io) {
     io.ReadRequest();  // answered too late for the first request
     io.ReadRequest();
@@ -98,7 +150,7 @@ TEST_F(DeviceLinkTest, LateReplyWithAnotherCodeFailsTheNextTransaction) {
     io.SendReply(0x0303, Bytes{0x00});
   });
   EXPECT_FALSE(link.Transaction(0x0303, {}, 200));
-  EXPECT_FALSE(link.Transaction(0x0301, {}, 600));
+  EXPECT_EQ(link.Transaction(0x0301, {}, 600).error(), LinkError::kOtherCode);
 }
 
 TEST_F(DeviceLinkTest, DeviceGoneMidReplyFailsPromptly) {
