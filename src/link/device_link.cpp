@@ -4,6 +4,16 @@
 #include <chrono>
 
 namespace tarvo::link {
+namespace {
+
+// A receive that has taken this many bytes without a frame of its own ends
+// as a timeout: a port that babbles (a GPS receiver on the wrong port, line
+// noise) would otherwise keep it waiting for ever, since every byte restarts
+// the per-byte wait. A few of the longest frames, with room for junk before
+// a real reply.
+constexpr std::size_t kMaxBytesWithoutFrame = 4 * kMaxWireFrame;
+
+}  // namespace
 
 DeviceLink::DeviceLink(SerialChannel& channel, LinkTiming timing)
     : channel_(channel), timing_(timing) {
@@ -44,7 +54,8 @@ Result<Reply> DeviceLink::Transaction(CommandCode code, std::span<const std::uin
 
 Result<Reply> DeviceLink::AwaitReply(CommandCode code, std::uint32_t timeoutMs) {
   frameReady_ = false;
-  while (!frameReady_) {
+  for (std::size_t taken = 0; !frameReady_; ++taken) {
+    if (taken == kMaxBytesWithoutFrame) return Failed(LinkError::kTimeout);
     const auto byte = channel_.ReadByte(timeoutMs);
     if (!byte) return Failed(byte.error());
     decoder_.FeedByte(*byte);

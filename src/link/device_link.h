@@ -44,7 +44,8 @@ class DeviceLink {
   // Sends a request (at most 63 data bytes) and receives its reply, or says
   // why not: the write failed (kWriteFailed; also a request too long), the
   // port is gone, a byte did not arrive within timeoutMs (kTimeout; each byte
-  // has its own wait, there is no overall deadline), the first completed
+  // has its own wait, there is no overall deadline; but bytes that keep
+  // coming without a frame end it as kTimeout too), the first completed
   // frame carries another code (kOtherCode), or the wait was cancelled.
   // What already waits in the port answers no request of this one: it is
   // discarded, with any partial frame, before the request is written, and

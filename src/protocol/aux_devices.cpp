@@ -24,6 +24,9 @@ constexpr std::size_t kValueReadLimit = 3;
 constexpr std::size_t kEntryLength = 2 + kMacBytes + 1;
 constexpr std::uint8_t kLastFrame = 0;
 constexpr std::uint8_t kMoreFrames = 1;
+// A device pairs five devices at most; one that keeps announcing more frames
+// than this is broken, and the read ends as if the next frame never came.
+constexpr int kMaxAuxFrames = 32;
 
 // Lines about one entry: they stand indented on their own line and do not
 // end the read.
@@ -184,7 +187,7 @@ Outcome GetBleAuxData(OperationContext& ctx) {
   const std::uint32_t timeoutMs = ctx.replyTimeoutMs(cmd::kGetBleAuxData);
   auto reply = Exchange(ctx, cmd::kGetBleAuxData, {});
   if (!reply) return Report(form, Outcome::kCmdSendingError);
-  for (;;) {
+  for (int frames = 1;; ++frames) {
     const std::size_t length = reply->dataLength;
     if (!reply->consistent() || (length != 1 && length != kEntryLength)) {
       return Report(form, Outcome::kDataFormatError);
@@ -197,6 +200,7 @@ Outcome GetBleAuxData(OperationContext& ctx) {
     // The next frame replaces this one's data: take the entry first.
     TakeEntry(ctx, reply->data.first<kEntryLength>());
     if (status == kLastFrame) return Report(form, Outcome::kSuccess);
+    if (frames == kMaxAuxFrames) return Report(form, Outcome::kAckError3);
     reply = ctx.link.AwaitReply(cmd::kGetBleAuxData, timeoutMs);
     if (!reply) return Report(form, Outcome::kAckError3);
   }

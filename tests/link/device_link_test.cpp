@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <thread>
@@ -151,6 +152,40 @@ TEST_F(DeviceLinkTest, LateReplyWithAnotherCodeFailsTheNextTransaction) {
   });
   EXPECT_FALSE(link.Transaction(0x0303, {}, 200));
   EXPECT_EQ(link.Transaction(0x0301, {}, 600).error(), LinkError::kOtherCode);
+}
+
+// A port that babbles without ever forming a frame (a GPS receiver on the
+// wrong port) ends each exchange within a bounded number of bytes, and the
+// settling before the next request ends too. The watchdog only keeps a
+// failure from hanging.
+TEST(DeviceLinkBabble, EndsWithinItsBound) {
+  ScriptedPeer peer;
+  SerialChannel channel;
+  ASSERT_TRUE(channel.OpenPort(peer.portPath()));
+  DeviceLink link(channel, LinkTiming{.settleQuietMs = 100, .settleMaxMs = 300});
+  const std::string sentence =
+      "$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47\r\n";
+  std::atomic<bool> stop{false};
+  peer.Run([&](PeerIO& io) {
+    while (!stop) {
+      io.Send(Bytes(sentence.begin(), sentence.end()));
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  });
+  std::thread watchdog([&] {
+    for (int i = 0; i < 1000 && !stop; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (!stop) channel.RequestCancel();
+  });
+  const auto first = link.Transaction(0x0303, {}, 600);
+  const auto second = link.Transaction(0x0303, {}, 600);
+  const bool cancelled = channel.CancelRequested();
+  stop = true;
+  watchdog.join();
+  peer.Join();
+  EXPECT_FALSE(cancelled) << "ended by the watchdog, not by a bound";
+  EXPECT_EQ(first.error(), LinkError::kTimeout);
+  EXPECT_EQ(second.error(), LinkError::kTimeout);
 }
 
 TEST_F(DeviceLinkTest, DeviceGoneMidReplyFailsPromptly) {

@@ -1,8 +1,14 @@
 // Auxiliary devices: the multi-frame read, the two writes, the cache and its
 // display on a type list's selection change.
 #include "protocol/aux_devices.h"
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include "operation_table.h"
 #include "protocol/control_ids.h"
+#include "protocol/operation_registry.h"
 
 namespace tarvo::protocol::testing {
 namespace {
@@ -268,6 +274,30 @@ TEST_F(Fixture, AnnouncedFrameNeverComes) {
            kProgress + kGasOutOfRange + "ack error 3.\r\n",
            kAllEmpty});
   EXPECT_EQ(auxDevices.gasAnalyzers[0].valueText, "");
+}
+
+// A device that announces one more frame for ever is read no further than
+// any device could pair. The watchdog only keeps a failure from hanging.
+TEST_F(Fixture, EndlessFramesEndAtTheirBound) {
+  std::atomic<bool> stop{false};
+  peer.Run([&](tarvo::testing::PeerIO& io) {
+    io.ReadRequest();
+    const Bytes frame = tarvo::testing::PeerIO::ReplyFrame(0x0A01, Entry(1, 1, kMacC, 1));
+    while (!stop) io.Send(frame);
+  });
+  std::thread watchdog([&] {
+    for (int i = 0; i < 500 && !stop; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (!stop) channel.RequestCancel();
+  });
+  FindOperation("GetBleAuxData")->run(ctx, 0);
+  const bool cancelled = channel.CancelRequested();
+  stop = true;
+  watchdog.join();
+  peer.Join();
+  EXPECT_FALSE(cancelled) << "ended by the watchdog, not by its bound";
+  EXPECT_EQ(form.log(), kProgress + "ack error 3.\r\n");
+  ExpectControl(form, {ctl::kTokenType, 1});
 }
 
 TEST_F(Fixture, WriteGasAnalyzer) {
