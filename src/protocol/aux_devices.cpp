@@ -10,8 +10,8 @@
 #include "protocol/device_text.h"
 #include "protocol/exchange.h"
 #include "protocol/groups.h"
-#include "protocol/mac_text.h"
 #include "protocol/setting_bounds.h"
+#include "wire/mac_text.h"
 
 namespace tarvo::protocol {
 namespace {
@@ -21,7 +21,7 @@ constexpr std::size_t kValueReadLimit = 3;
 
 // One frame of the read: status/more flag, then an optional device entry of
 // type, MAC (6) and value.
-constexpr std::size_t kEntryLength = 2 + kMacBytes + 1;
+constexpr std::size_t kEntryLength = 2 + wire::kMacBytes + 1;
 constexpr std::uint8_t kLastFrame = 0;
 constexpr std::uint8_t kMoreFrames = 1;
 // A device pairs five devices at most; one that keeps announcing more frames
@@ -74,7 +74,7 @@ void TakeEntry(OperationContext& ctx, std::span<const std::uint8_t, kEntryLength
   }
   AuxDeviceRecord* record = RecordFor(ctx.auxDevices, slot->kind, slot->row);
   if (!record) return;
-  record->macText = MacText(entry.subspan<2, kMacBytes>());
+  record->macText = wire::MacText(entry.subspan<2, wire::kMacBytes>());
   record->row = static_cast<std::uint32_t>(slot->row);
   record->valueText = std::to_string(value);
   if (value == 0) return;  // paired but not in use: the cache knows, the controls stay empty
@@ -95,7 +95,7 @@ struct AuxWrite {
   Outcome failure = Outcome::kSuccess;
   int row = 0;
   std::int64_t value = 0;
-  std::array<std::uint8_t, 1 + kMacBytes + 1> request{};
+  std::array<std::uint8_t, 1 + wire::kMacBytes + 1> request{};
 };
 
 AuxWrite Refused(Outcome failure) {
@@ -114,11 +114,11 @@ AuxWrite ReadAuxWrite(const Form& form, const AuxGroup& group,
   const std::string valueText = FirstChars(form.Text(group.value), kValueReadLimit);
   if (valueText.empty()) return Refused(Outcome::kError);
   write.value = ParseDecimal(valueText);
-  if (CharCount(macText) != kMacChars) return Refused(Outcome::kWrongDataLength);
+  if (CharCount(macText) != wire::kMacChars) return Refused(Outcome::kWrongDataLength);
   const auto type = typeForRow(write.row);
   if (!type) return Refused(Outcome::kIncorrectType);
   if (!values.Holds(write.value)) return Refused(Outcome::kOutOfRange);
-  const auto mac = ParseMacText(macText);
+  const auto mac = wire::ParseMacText(macText);
   if (!mac) return Refused(Outcome::kDataConversionError);
 
   write.request[0] = *type;

@@ -10,8 +10,8 @@
 #include "protocol/device_text.h"
 #include "protocol/exchange.h"
 #include "protocol/groups.h"
-#include "protocol/mac_text.h"
 #include "protocol/setting_bounds.h"
+#include "wire/mac_text.h"
 
 namespace tarvo::protocol {
 namespace {
@@ -111,9 +111,10 @@ Outcome GetSizTag(OperationContext& ctx, int n) {
   form.SetText(SizTagEdit(n), "");
   const auto index = static_cast<std::uint8_t>(n);
   const std::array<std::uint8_t, 1> request{index};
-  const auto checked = CheckGetReply(Exchange(ctx, cmd::kGetSizTag, request), index, kMacBytes);
+  const auto checked =
+      CheckGetReply(Exchange(ctx, cmd::kGetSizTag, request), index, wire::kMacBytes);
   if (!checked.ok()) return Report(form, checked.failure);
-  form.SetText(SizTagEdit(n), MacText(checked.value.first<kMacBytes>()));
+  form.SetText(SizTagEdit(n), wire::MacText(checked.value.first<wire::kMacBytes>()));
   return Report(form, Outcome::kSuccess);
 }
 
@@ -123,12 +124,12 @@ Outcome SetSizTag(OperationContext& ctx, int n) {
   LogProgress(form, "Setting", SizTagWords(n));
   const std::string text = FirstChars(form.Text(SizTagEdit(n)), kMacReadLimit);
   if (text.empty()) return Report(form, Outcome::kError);
-  if (CharCount(text) != kMacChars) return Report(form, Outcome::kWrongDataLength);
-  const auto mac = ParseMacText(text);
+  if (CharCount(text) != wire::kMacChars) return Report(form, Outcome::kWrongDataLength);
+  const auto mac = wire::ParseMacText(text);
   if (!mac) return Report(form, Outcome::kDataConversionError);
 
   const auto index = static_cast<std::uint8_t>(n);
-  std::array<std::uint8_t, 1 + kMacBytes> request{index};
+  std::array<std::uint8_t, 1 + wire::kMacBytes> request{index};
   std::copy(mac->begin(), mac->end(), request.begin() + 1);
   return Report(form, CheckSetReply(Exchange(ctx, cmd::kSetSizTag, request), index));
 }
@@ -163,14 +164,14 @@ Outcome GetBracelet(OperationContext& ctx) {
   form.SetText(ctl::kBraceletPeriod, "");
   LogProgress(form, "Getting", "bracelet");
   const auto checked =
-      CheckGetReply(Exchange(ctx, cmd::kGetBracelet, {}), std::nullopt, 2 + kMacBytes);
+      CheckGetReply(Exchange(ctx, cmd::kGetBracelet, {}), std::nullopt, 2 + wire::kMacBytes);
   if (!checked.ok()) return Report(form, checked.failure);
   const std::uint8_t type = checked.value[0];
-  const std::uint8_t period = checked.value[1 + kMacBytes];
+  const std::uint8_t period = checked.value[1 + wire::kMacBytes];
   if (type != kBraceletType || !bounds::kBraceletPeriod.Holds(period)) {
     return Report(form, Outcome::kOutOfRange);
   }
-  const std::string mac = MacText(checked.value.subspan<1, kMacBytes>());
+  const std::string mac = wire::MacText(checked.value.subspan<1, wire::kMacBytes>());
   if (!form.Select(ctl::kBraceletType, type)) return Report(form, Outcome::kError);
   form.SetText(ctl::kBraceletMac, mac);
   form.SetText(ctl::kBraceletPeriod, std::to_string(period));
@@ -188,14 +189,14 @@ Outcome SetBracelet(OperationContext& ctx) {
   const std::string periodText = FirstChars(form.Text(ctl::kBraceletPeriod), 3);
   if (periodText.empty()) return Report(form, Outcome::kError);
   const std::int64_t period = ParseDecimal(periodText);
-  if (CharCount(macText) != kMacChars) return Report(form, Outcome::kWrongDataLength);
+  if (CharCount(macText) != wire::kMacChars) return Report(form, Outcome::kWrongDataLength);
   if (row != kBraceletType || !bounds::kBraceletPeriod.Holds(period)) {
     return Report(form, Outcome::kOutOfRange);
   }
-  const auto mac = ParseMacText(macText);
+  const auto mac = wire::ParseMacText(macText);
   if (!mac) return Report(form, Outcome::kDataConversionError);
 
-  std::array<std::uint8_t, 2 + kMacBytes> request{kBraceletType};
+  std::array<std::uint8_t, 2 + wire::kMacBytes> request{kBraceletType};
   std::copy(mac->begin(), mac->end(), request.begin() + 1);
   request.back() = static_cast<std::uint8_t>(period);
   return Report(form, CheckSetReply(Exchange(ctx, cmd::kSetBracelet, request), std::nullopt));

@@ -22,4 +22,7 @@ std::optional<std::string> ToDeviceText(std::string_view utf8);
 // Received bytes as UTF-8, up to the first zero byte.
 std::string FromDeviceText(std::span<const std::uint8_t> bytes);
 
+// Characters a Set reads from a MAC edit; more than 12 is a length error.
+inline constexpr std::size_t kMacReadLimit = 15;
+
 }  // namespace tarvo::protocol

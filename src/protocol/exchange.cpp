@@ -43,14 +43,4 @@ Outcome CheckSetReply(const link::Result<link::Reply>& reply, std::optional<std:
   return Outcome::kSuccess;
 }
 
-std::uint32_t BigEndian(std::span<const std::uint8_t> bytes) {
-  std::uint32_t value = 0;
-  for (std::uint8_t b : bytes) value = (value << 8) | b;
-  return value;
-}
-
-void PutBigEndian(std::uint32_t value, std::span<std::uint8_t> out) {
-  for (std::size_t i = out.size(); i-- > 0; value >>= 8) out[i] = static_cast<std::uint8_t>(value);
-}
-
 }  // namespace tarvo::protocol

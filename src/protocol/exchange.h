@@ -41,9 +41,4 @@ CheckedValue CheckGetReply(const link::Result<link::Reply>& reply,
 Outcome CheckSetReply(const link::Result<link::Reply>& reply, std::optional<std::uint8_t> index,
                       bool echoAndMore = false);
 
-// Big-endian number of 1 to 4 bytes.
-std::uint32_t BigEndian(std::span<const std::uint8_t> bytes);
-// Writes `value` into `out`, high byte first, in out.size() bytes (1 to 4).
-void PutBigEndian(std::uint32_t value, std::span<std::uint8_t> out);
-
 }  // namespace tarvo::protocol

@@ -5,6 +5,7 @@
 #include "protocol/control_ids.h"
 #include "protocol/exchange.h"
 #include "protocol/groups.h"
+#include "wire/big_endian.h"
 
 namespace tarvo::protocol {
 namespace {
@@ -64,7 +65,7 @@ Outcome GetLogFlags(OperationContext& ctx) {
   LogProgress(form, "Getting", "log flags");
   const auto checked = CheckGetReply(Exchange(ctx, cmd::kGetLogFlags, {}), std::nullopt, 4);
   if (!checked.ok()) return Report(form, checked.failure);
-  ShowLogFlagWord(form, BigEndian(checked.value));
+  ShowLogFlagWord(form, wire::BigEndian(checked.value));
   return Report(form, Outcome::kSuccess);
 }
 
@@ -73,7 +74,7 @@ Outcome SetLogFlags(OperationContext& ctx) {
   LogProgress(form, "Setting", "log flags");
   const std::uint32_t word = LogFlagWord(form);
   std::array<std::uint8_t, 4> request{};
-  PutBigEndian(word, request);
+  wire::PutBigEndian(word, request);
   return Report(form, CheckSetReply(Exchange(ctx, cmd::kSetLogFlags, request), std::nullopt));
 }
 

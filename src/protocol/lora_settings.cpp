@@ -10,6 +10,7 @@
 #include "protocol/exchange.h"
 #include "protocol/groups.h"
 #include "protocol/setting_bounds.h"
+#include "wire/big_endian.h"
 
 namespace tarvo::protocol {
 namespace {
@@ -97,7 +98,7 @@ Outcome GetLoraHopData(OperationContext& ctx) {
   LogProgress(form, "Getting", "LoRa Hop data");
   const auto checked = CheckGetReply(Exchange(ctx, cmd::kGetLoraHopData, {}), std::nullopt, 3);
   if (!checked.ok()) return Report(form, checked.failure);
-  const std::uint32_t period = BigEndian(checked.value.subspan(1, 2));
+  const std::uint32_t period = wire::BigEndian(checked.value.subspan(1, 2));
   if (!bounds::kLoraHopPeriod.Holds(period)) return Report(form, Outcome::kOutOfRange);
   form.SetChecked(ctl::kLoraHopFlag, checked.value[0] != 0);
   form.SetText(ctl::kLoraHopPeriod, std::to_string(period));
@@ -116,7 +117,7 @@ Outcome SetLoraHopData(OperationContext& ctx) {
     const std::int64_t period = ParseDecimal(text);
     if (!bounds::kLoraHopPeriod.Holds(period)) return Report(form, Outcome::kOutOfRange);
     request[0] = 1;
-    PutBigEndian(static_cast<std::uint32_t>(period), std::span(request).subspan(1, 2));
+    wire::PutBigEndian(static_cast<std::uint32_t>(period), std::span(request).subspan(1, 2));
     length = 3;
   }
   const auto reply = Exchange(ctx, cmd::kSetLoraHopData, {request.data(), length});

@@ -11,6 +11,7 @@
 #include "protocol/exchange.h"
 #include "protocol/groups.h"
 #include "protocol/setting_bounds.h"
+#include "wire/big_endian.h"
 
 namespace tarvo::protocol {
 namespace {
@@ -122,7 +123,7 @@ Outcome GetImmobilitySettings(OperationContext& ctx) {
 
   std::array<std::uint32_t, kTimes.size()> seconds{};
   for (std::size_t i = 0; i < kTimes.size(); ++i) {
-    seconds[i] = BigEndian(checked.value.subspan(2 + 4 * i, 4)) / kMsPerSecond;
+    seconds[i] = wire::BigEndian(checked.value.subspan(2 + 4 * i, 4)) / kMsPerSecond;
     if (!kTimes[i].seconds.Holds(seconds[i])) return Report(form, Outcome::kOutOfRange);
   }
   form.SetChecked(ctl::kImmobilityEnable, checked.value[0] != 0);
@@ -156,7 +157,7 @@ Outcome SetImmobilitySettings(OperationContext& ctx) {
     request[1] = form.IsChecked(ctl::kImmobilityHorizontal) ? 1 : 0;
     for (std::size_t i = 0; i < kTimes.size(); ++i) {
       const auto ms = static_cast<std::uint32_t>(seconds[i]) * kMsPerSecond;
-      PutBigEndian(ms, std::span(request).subspan(2 + 4 * i, 4));
+      wire::PutBigEndian(ms, std::span(request).subspan(2 + 4 * i, 4));
     }
     length = request.size();
   }

@@ -7,6 +7,7 @@
 #include "protocol/device_text.h"
 #include "protocol/exchange.h"
 #include "protocol/setting_row.h"
+#include "wire/big_endian.h"
 
 namespace tarvo::protocol {
 namespace {
@@ -24,7 +25,7 @@ class Request {
   void PushBigEndian(std::uint32_t value, std::size_t width) {
     std::array<std::uint8_t, 4> bytes{};
     const auto field = std::span(bytes).first(std::min(width, bytes.size()));
-    PutBigEndian(value, field);
+    wire::PutBigEndian(value, field);
     for (std::uint8_t b : field) Push(b);
   }
   void Append(std::string_view text) {
@@ -63,7 +64,7 @@ Outcome ShowValue(Form& form, const SettingRow& row, ControlId control,
       form.SetText(control, FromDeviceText(value));
       break;
     case Shape::kNumber: {
-      const std::int64_t number = BigEndian(value);
+      const std::int64_t number = wire::BigEndian(value);
       if (!row.range.Holds(number)) {
         return row.getRangeIsAckError ? Outcome::kAckError : Outcome::kOutOfRange;
       }

@@ -1,12 +1,12 @@
 #include "sim/command_handlers.h"
 
-#include "sim/setting_rows.h"
 #include "sim/composite_settings.h"
+#include "sim/setting_rows.h"
 
 namespace tarvo::sim {
 namespace {
 
-using Handler = Outcome (*)(CommandCode, Request, DeviceState&);
+using Handler = Response (*)(CommandCode, Request, DeviceState&);
 
 struct SpecialCommand {
   CommandCode first;
@@ -16,23 +16,23 @@ struct SpecialCommand {
 
 // Commands outside the regular table, by code range.
 constexpr SpecialCommand kSpecials[] = {
-    {kGetVersion, kGetVersion, HandleVersion},
-    {0x0003, 0x0005, HandleHardwareTest},
-    {0x050C, 0x050D, HandleLoraHop},
-    {0x0804, 0x0805, HandleBracelet},
-    {kSetAuxDevice, kGetAuxDevices, HandleAuxDevices},
-    {0x0A02, 0x0A03, HandleImmobility},
-    {0x0A04, 0x0A05, HandleShock},
-    {0x0A06, 0x0A07, HandleFreeFall},
+    {cmd::kGetVersion, cmd::kGetVersion, HandleVersion},
+    {cmd::kToggleLed, cmd::kSwitchOnVibro, HandleHardwareTest},
+    {cmd::kSetLoraHopData, cmd::kGetLoraHopData, HandleLoraHop},
+    {cmd::kSetBracelet, cmd::kGetBracelet, HandleBracelet},
+    {cmd::kSetAuxDevice, cmd::kGetBleAuxData, HandleAuxDevices},
+    {cmd::kSetImmobilitySettings, cmd::kGetImmobilitySettings, HandleImmobility},
+    {cmd::kSetShockSettings, cmd::kGetShockSettings, HandleShock},
+    {cmd::kSetFfallSettings, cmd::kGetFfallSettings, HandleFreeFall},
 };
 
-Outcome HandleRegular(const SettingRow& row, CommandCode code, Request data, DeviceState& state) {
+Response HandleRegular(const SettingRow& row, CommandCode code, Request data, DeviceState& state) {
   const auto rowIndex = static_cast<std::size_t>(&row - SettingRows().data());
   if (rowIndex >= state.regular.size()) return Refuse(kUnknownCommand);
   auto& slots = state.regular[rowIndex];
   const bool isSet = row.setCode == code;
 
-  // An indexed command answers with its index first, whatever the outcome.
+  // An indexed command answers with its index first, whatever the response.
   Bytes reply;
   std::size_t index = 0;
   Request value = data;
@@ -56,38 +56,38 @@ Outcome HandleRegular(const SettingRow& row, CommandCode code, Request data, Dev
   reply.push_back(status);
   if (status != kAccepted) return Answer(std::move(reply));
   slots[index].assign(value.begin(), value.end());
-  Outcome outcome = Answer(std::move(reply));
-  outcome.changed = true;
-  return outcome;
+  Response response = Answer(std::move(reply));
+  response.changed = true;
+  return response;
 }
 
 }  // namespace
 
-Outcome Answer(Bytes data) {
-  Outcome outcome;
-  outcome.frames.push_back({std::move(data)});
-  return outcome;
+Response Answer(Bytes data) {
+  Response response;
+  response.frames.push_back({std::move(data)});
+  return response;
 }
 
-Outcome Refuse(Status status) {
+Response Refuse(Status status) {
   return Answer({status});
 }
 
-Outcome RefuseIndexed(std::uint8_t index, Status status) {
+Response RefuseIndexed(std::uint8_t index, Status status) {
   return Answer({index, status});
 }
 
-Outcome HandleRequest(DeviceState& state, const Behaviour& behaviour, CommandCode code,
-                      std::span<const std::uint8_t> data) {
-  if (code == kConnect) {
+Response HandleRequest(DeviceState& state, const Behaviour& behaviour, CommandCode code,
+                       std::span<const std::uint8_t> data) {
+  if (code == cmd::kConnect) {
     // "Working on it" at once, "ready" once the radios would be up. A
     // request for settings before Connect is answered all the same.
     if (!data.empty()) return Refuse(kWrongLength);
-    Outcome outcome = Answer({kInProgress});
-    outcome.frames.push_back({{kAccepted}, behaviour.connectDelay});
-    return outcome;
+    Response response = Answer({kInProgress});
+    response.frames.push_back({{kAccepted}, behaviour.connectDelay});
+    return response;
   }
-  if (code == kDisconnect) return Answer({data.empty() ? kAccepted : kWrongLength});
+  if (code == cmd::kDisconnect) return Answer({data.empty() ? kAccepted : kWrongLength});
   for (const SpecialCommand& special : kSpecials) {
     if (code >= special.first && code <= special.last) return special.handler(code, data, state);
   }

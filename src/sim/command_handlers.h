@@ -11,10 +11,12 @@
 #include "link/frame_codec.h"
 #include "sim/device_state.h"
 #include "sim/status.h"
+#include "wire/command_codes.h"
 
 namespace tarvo::sim {
 
-using link::CommandCode;
+using wire::CommandCode;
+namespace cmd = wire::cmd;
 
 struct ReplyFrame {
   Bytes data;
@@ -22,7 +24,9 @@ struct ReplyFrame {
   std::chrono::milliseconds delay{0};
 };
 
-struct Outcome {
+// Everything the device does about one request (the program's outcome of an
+// operation is another thing: the line it logs).
+struct Response {
   std::vector<ReplyFrame> frames;
   // A Set was accepted: the state must be saved before the reply goes out,
   // so that nothing acknowledged is lost.
@@ -34,20 +38,14 @@ struct Behaviour {
   std::chrono::milliseconds connectDelay{300};
 };
 
-inline constexpr CommandCode kConnect = 0x0000;
-inline constexpr CommandCode kDisconnect = 0x0001;
-inline constexpr CommandCode kGetVersion = 0x0002;
-inline constexpr CommandCode kSetAuxDevice = 0x0A00;
-inline constexpr CommandCode kGetAuxDevices = 0x0A01;
-
 // Answers one request, changing `state` when a Set is accepted. A request the
 // device refuses leaves `state` as it was.
-Outcome HandleRequest(DeviceState& state, const Behaviour& behaviour, CommandCode code,
-                      std::span<const std::uint8_t> data);
+Response HandleRequest(DeviceState& state, const Behaviour& behaviour, CommandCode code,
+                       std::span<const std::uint8_t> data);
 
 // One frame with the given data; helpers for the handlers.
-Outcome Answer(Bytes data);
-Outcome Refuse(Status status);
-Outcome RefuseIndexed(std::uint8_t index, Status status);
+Response Answer(Bytes data);
+Response Refuse(Status status);
+Response RefuseIndexed(std::uint8_t index, Status status);
 
 }  // namespace tarvo::sim

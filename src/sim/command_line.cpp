@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "sim/option_text.h"
+#include "wire/mac_text.h"
 
 namespace tarvo::sim {
 
@@ -59,7 +60,7 @@ bool ParseAuxList(std::string_view text, std::vector<AuxDevice>& out) {
         !ParseNumber(fields[2], value) || value > 255) {
       return false;
     }
-    const auto mac = ParseMac(fields[1]);
+    const auto mac = wire::ParseMacText(fields[1]);
     if (!mac) return false;
     out.push_back({static_cast<std::uint8_t>(type), *mac, static_cast<std::uint8_t>(value)});
   }

@@ -2,31 +2,22 @@
 
 #include <algorithm>
 
+#include "wire/big_endian.h"
+
 namespace tarvo::sim {
 namespace {
-
-constexpr CommandCode kSetLoraHop = 0x050C;
-constexpr CommandCode kSetBracelet = 0x0804;
-constexpr CommandCode kSetImmobility = 0x0A02;
-constexpr CommandCode kSetShock = 0x0A04;
-constexpr CommandCode kSetFreeFall = 0x0A06;
-constexpr CommandCode kToggleLed = 0x0003;
 
 constexpr std::uint32_t kMaxStageMs = 7200000;
 constexpr std::uint32_t kMaxFinalStageMs = 600000;
 
-void PutWord(Bytes& out, std::uint16_t v) {
-  out.push_back(static_cast<std::uint8_t>(v >> 8));
-  out.push_back(static_cast<std::uint8_t>(v));
-}
-
-void PutLong(Bytes& out, std::uint32_t v) {
-  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(v >> shift));
+template <std::size_t N>
+void Append(Bytes& out, std::uint32_t v) {
+  const auto bytes = wire::BigEndianBytes<N>(v);
+  out.insert(out.end(), bytes.begin(), bytes.end());
 }
 
 std::uint32_t GetLong(Request data, std::size_t at) {
-  return (std::uint32_t{data[at]} << 24) | (std::uint32_t{data[at + 1]} << 16) |
-         (std::uint32_t{data[at + 2]} << 8) | data[at + 3];
+  return wire::BigEndian(data.subspan(at, 4));
 }
 
 Mac GetMac(Request data, std::size_t at) {
@@ -35,10 +26,10 @@ Mac GetMac(Request data, std::size_t at) {
   return mac;
 }
 
-Outcome Accepted() {
-  Outcome outcome = Answer({kAccepted});
-  outcome.changed = true;
-  return outcome;
+Response Accepted() {
+  Response response = Answer({kAccepted});
+  response.changed = true;
+  return response;
 }
 
 // A Get carries no data; one that does is refused rather than guessed at.
@@ -48,8 +39,8 @@ bool IsGet(CommandCode code, CommandCode setCode) {
 
 // Shared by shock and free fall: the single byte 0 switches the event off
 // and keeps its threshold; 1 and a threshold switch it on.
-Outcome HandleMotion(CommandCode code, CommandCode setCode, Request data, MotionThreshold& event,
-                     std::uint8_t maxValue) {
+Response HandleMotion(CommandCode code, CommandCode setCode, Request data, MotionThreshold& event,
+                      std::uint8_t maxValue) {
   if (IsGet(code, setCode)) {
     if (!data.empty()) return Refuse(kWrongLength);
     return Answer({kAccepted, static_cast<std::uint8_t>(event.enabled ? 1 : 0), event.value});
@@ -67,12 +58,12 @@ Outcome HandleMotion(CommandCode code, CommandCode setCode, Request data, Motion
 
 }  // namespace
 
-Outcome HandleLoraHop(CommandCode code, Request data, DeviceState& state) {
+Response HandleLoraHop(CommandCode code, Request data, DeviceState& state) {
   LoraHop& hop = state.loraHop;
-  if (IsGet(code, kSetLoraHop)) {
+  if (IsGet(code, cmd::kSetLoraHopData)) {
     if (!data.empty()) return Refuse(kWrongLength);
     Bytes reply{kAccepted, static_cast<std::uint8_t>(hop.enabled ? 1 : 0)};
-    PutWord(reply, hop.periodSeconds);
+    Append<2>(reply, hop.periodSeconds);
     return Answer(std::move(reply));
   }
   // Off is the single byte 0 (the period stays as it was); on is 1 and the
@@ -83,15 +74,15 @@ Outcome HandleLoraHop(CommandCode code, Request data, DeviceState& state) {
     return Accepted();
   }
   if (data.size() != 3 || data[0] != 1) return Refuse(kWrongLength);
-  const int period = (data[1] << 8) | data[2];
+  const auto period = static_cast<int>(wire::BigEndian(data.subspan(1, 2)));
   if (period < 10 || period > 180) return Refuse(kOutOfRange);
   hop = {true, static_cast<std::uint16_t>(period)};
   return Accepted();
 }
 
-Outcome HandleBracelet(CommandCode code, Request data, DeviceState& state) {
+Response HandleBracelet(CommandCode code, Request data, DeviceState& state) {
   Bracelet& b = state.bracelet;
-  if (IsGet(code, kSetBracelet)) {
+  if (IsGet(code, cmd::kSetBracelet)) {
     if (!data.empty()) return Refuse(kWrongLength);
     Bytes reply{kAccepted, b.type};
     reply.insert(reply.end(), b.mac.begin(), b.mac.end());
@@ -104,13 +95,13 @@ Outcome HandleBracelet(CommandCode code, Request data, DeviceState& state) {
   return Accepted();
 }
 
-Outcome HandleImmobility(CommandCode code, Request data, DeviceState& state) {
+Response HandleImmobility(CommandCode code, Request data, DeviceState& state) {
   Immobility& im = state.immobility;
-  if (IsGet(code, kSetImmobility)) {
+  if (IsGet(code, cmd::kSetImmobilitySettings)) {
     if (!data.empty()) return Refuse(kWrongLength);
     Bytes reply{kAccepted, static_cast<std::uint8_t>(im.enabled ? 1 : 0),
                 static_cast<std::uint8_t>(im.horizontalOnly ? 1 : 0)};
-    for (std::uint32_t t : {im.t1Ms, im.t2Ms, im.t3Ms, im.tMs}) PutLong(reply, t);
+    for (std::uint32_t t : {im.t1Ms, im.t2Ms, im.t3Ms, im.tMs}) Append<4>(reply, t);
     return Answer(std::move(reply));
   }
   if (data.size() == 1) {
@@ -129,30 +120,30 @@ Outcome HandleImmobility(CommandCode code, Request data, DeviceState& state) {
   return Accepted();
 }
 
-Outcome HandleShock(CommandCode code, Request data, DeviceState& state) {
-  return HandleMotion(code, kSetShock, data, state.shock, 15);
+Response HandleShock(CommandCode code, Request data, DeviceState& state) {
+  return HandleMotion(code, cmd::kSetShockSettings, data, state.shock, 15);
 }
 
-Outcome HandleFreeFall(CommandCode code, Request data, DeviceState& state) {
-  return HandleMotion(code, kSetFreeFall, data, state.freeFall, 5);
+Response HandleFreeFall(CommandCode code, Request data, DeviceState& state) {
+  return HandleMotion(code, cmd::kSetFfallSettings, data, state.freeFall, 5);
 }
 
-Outcome HandleAuxDevices(CommandCode code, Request data, DeviceState& state) {
+Response HandleAuxDevices(CommandCode code, Request data, DeviceState& state) {
   auto& list = state.auxDevices;
-  if (code == kGetAuxDevices) {
+  if (code == cmd::kGetBleAuxData) {
     if (!data.empty()) return Refuse(kWrongLength);
     // Nothing paired: one frame with the status alone.
     if (list.empty()) return Answer({kAccepted});
-    Outcome outcome;
+    Response response;
     for (std::size_t i = 0; i < list.size(); ++i) {
       const AuxDevice& d = list[i];
       // The first byte says whether another frame follows.
       Bytes entry{static_cast<std::uint8_t>(i + 1 < list.size() ? 1 : 0), d.type};
       entry.insert(entry.end(), d.mac.begin(), d.mac.end());
       entry.push_back(d.value);
-      outcome.frames.push_back({std::move(entry)});
+      response.frames.push_back({std::move(entry)});
     }
-    return outcome;
+    return response;
   }
   if (data.size() != 8) return Refuse(kWrongLength);
   const std::uint8_t type = data[0];
@@ -174,7 +165,7 @@ Outcome HandleAuxDevices(CommandCode code, Request data, DeviceState& state) {
   return Accepted();
 }
 
-Outcome HandleVersion(CommandCode, Request data, DeviceState& state) {
+Response HandleVersion(CommandCode, Request data, DeviceState& state) {
   if (data.empty()) return Refuse(kWrongLength);
   const std::uint8_t module = data[0];
   if (data.size() != 1) return RefuseIndexed(module, kWrongLength);
@@ -185,9 +176,9 @@ Outcome HandleVersion(CommandCode, Request data, DeviceState& state) {
   return Answer(std::move(reply));
 }
 
-Outcome HandleHardwareTest(CommandCode code, Request data, DeviceState&) {
+Response HandleHardwareTest(CommandCode code, Request data, DeviceState&) {
   // The LED test names its LED but gets no echo back.
-  if (code == kToggleLed) {
+  if (code == cmd::kToggleLed) {
     if (data.size() != 1) return Refuse(kWrongLength);
     return Answer({data[0] <= 1 ? kAccepted : kOutOfRange});
   }

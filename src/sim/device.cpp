@@ -28,7 +28,7 @@ constexpr auto kUnplugLinger = std::chrono::milliseconds(1000);
 
 // Whether the reply to `code` starts with an index echo.
 bool IsIndexed(CommandCode code) {
-  if (code == kGetVersion) return true;
+  if (code == cmd::kGetVersion) return true;
   const SettingRow* row = FindRowByCode(code);
   return row != nullptr && row->indexCount != 0;
 }
@@ -121,7 +121,7 @@ DeviceEnd Device::Run(int stopFd) {
   }
 }
 
-Outcome Device::Decide(CommandCode code, std::span<const std::uint8_t> data, const Fault* fault) {
+Response Device::Decide(CommandCode code, std::span<const std::uint8_t> data, const Fault* fault) {
   if (fault && fault->kind == FaultKind::kRefused) {
     const auto status = static_cast<std::uint8_t>(fault->ParamOr(kInjectedRefusal));
     if (IsIndexed(code) && !data.empty()) return Answer({data[0], status});
@@ -129,8 +129,8 @@ Outcome Device::Decide(CommandCode code, std::span<const std::uint8_t> data, con
   }
   std::lock_guard lock(stateMutex_);
   DeviceState next = state_;
-  Outcome outcome = HandleRequest(next, config_.behaviour, code, data);
-  if (!outcome.changed) return outcome;
+  Response response = HandleRequest(next, config_.behaviour, code, data);
+  if (!response.changed) return response;
   // Saved before the reply goes out: what the device acknowledges survives a
   // kill; what it could not save it does not acknowledge.
   std::string error;
@@ -141,7 +141,7 @@ Outcome Device::Decide(CommandCode code, std::span<const std::uint8_t> data, con
     return Refuse(kStorageFailed);
   }
   state_ = std::move(next);
-  return outcome;
+  return response;
 }
 
 Device::Sent Device::Serve(std::span<const std::uint8_t> message, int stopFd) {
@@ -158,12 +158,12 @@ Device::Sent Device::Serve(std::span<const std::uint8_t> message, int stopFd) {
   const std::optional<Fault> fault = faults_.Take(code);
   if (fault) Trace("   fault " + std::string(FaultKindName(fault->kind)) + " on " + CodeText(code));
   // A length byte that disagrees with the frame: the data cannot be trusted.
-  const Outcome outcome = declared != data.size() ? Refuse(kWrongLength)
-                                                  : Decide(code, data, fault ? &*fault : nullptr);
+  const Response response = declared != data.size() ? Refuse(kWrongLength)
+                                                    : Decide(code, data, fault ? &*fault : nullptr);
 
-  for (std::size_t i = 0; i < outcome.frames.size(); ++i) {
+  for (std::size_t i = 0; i < response.frames.size(); ++i) {
     const bool hit = fault && fault->frame == i && fault->kind != FaultKind::kRefused;
-    const WirePlan plan = PlanReply(code, outcome.frames[i], hit ? &*fault : nullptr);
+    const WirePlan plan = PlanReply(code, response.frames[i], hit ? &*fault : nullptr);
     if (plan.before.count() > 0 && StopRequestedWithin(stopFd, plan.before)) return Sent::kStopped;
     if (!plan.send) continue;
     Trace("<- " + Hex(plan.bytes));

@@ -48,7 +48,7 @@ class Device {
   enum class Sent { kDone, kStopped, kUnplugged, kFailed };
 
   Sent Serve(std::span<const std::uint8_t> message, int stopFd);
-  Outcome Decide(CommandCode code, std::span<const std::uint8_t> data, const Fault* fault);
+  Response Decide(CommandCode code, std::span<const std::uint8_t> data, const Fault* fault);
   Sent Transmit(const WirePlan& plan, int stopFd);
   bool WriteSome(std::span<const std::uint8_t> bytes, int stopFd, bool& stopped);
   void Unplug(int stopFd);

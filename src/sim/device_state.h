@@ -10,10 +10,11 @@
 #include <vector>
 
 #include "sim/status.h"
+#include "wire/mac_text.h"
 
 namespace tarvo::sim {
 
-using Mac = std::array<std::uint8_t, 6>;
+using Mac = wire::MacBytes;
 
 struct LoraHop {
   bool enabled = false;

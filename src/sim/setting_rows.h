@@ -11,10 +11,12 @@
 
 #include "link/frame_codec.h"
 #include "sim/status.h"
+#include "wire/command_codes.h"
 
 namespace tarvo::sim {
 
-using link::CommandCode;
+using wire::CommandCode;
+namespace cmd = wire::cmd;
 
 enum class Shape {
   kFlag,        // 1 byte, 0 or 1
@@ -28,10 +30,10 @@ enum class Shape {
 };
 
 struct SettingRow {
-  std::string_view key;  // name in the state file
-  CommandCode getCode;
-  std::optional<CommandCode> setCode;  // none: read-only
-  Shape shape;
+  std::string_view key{};  // name in the state file
+  CommandCode getCode = 0;
+  std::optional<CommandCode> setCode{};  // none: read-only
+  Shape shape = Shape::kFlag;
   std::int64_t min = 0;
   std::int64_t max = 0;
   // 0 for a plain setting; n for one addressed by an index byte 0 .. n-1.

@@ -4,6 +4,8 @@
 #include <cstdlib>
 
 #include "sim/setting_rows.h"
+#include "wire/big_endian.h"
+#include "wire/mac_text.h"
 
 namespace tarvo::sim {
 namespace {
@@ -66,6 +68,11 @@ bool IntegerIn(const json& value, std::int64_t min, std::int64_t max, std::int64
   return out >= min && out <= max;
 }
 
+template <std::size_t N>
+Bytes ToBytes(const std::array<std::uint8_t, N>& bytes) {
+  return Bytes(bytes.begin(), bytes.end());
+}
+
 json SlotToJson(const SettingRow& row, const Bytes& v) {
   switch (row.shape) {
     case Shape::kFlag:
@@ -75,18 +82,16 @@ json SlotToJson(const SettingRow& row, const Bytes& v) {
     case Shape::kSignedByte:
       return v.empty() ? 0 : static_cast<std::int8_t>(v[0]);
     case Shape::kWord:
-      return v.size() < 2 ? 0 : (v[0] << 8) | v[1];
+      return v.size() < 2 ? 0 : wire::BigEndian(std::span(v).first(2));
     case Shape::kLong:
-      return v.size() < 4 ? 0u
-                          : (std::uint32_t{v[0]} << 24) | (std::uint32_t{v[1]} << 16) |
-                                (std::uint32_t{v[2]} << 8) | v[3];
+      return v.size() < 4 ? 0u : wire::BigEndian(std::span(v).first(4));
     case Shape::kText:
     case Shape::kHexText:
       return std::string(v.begin(), v.end());
     case Shape::kMac: {
       Mac mac{};
       std::copy_n(v.begin(), std::min(v.size(), mac.size()), mac.begin());
-      return FormatMac(mac);
+      return wire::MacText(mac);
     }
   }
   return nullptr;
@@ -108,11 +113,10 @@ std::optional<Bytes> SlotFromJson(const SettingRow& row, const json& value) {
       return Bytes{static_cast<std::uint8_t>(n & 0xFF)};
     case Shape::kWord:
       if (!IntegerIn(value, 0, 0xFFFF, n)) return std::nullopt;
-      return Bytes{static_cast<std::uint8_t>(n >> 8), static_cast<std::uint8_t>(n & 0xFF)};
+      return ToBytes(wire::BigEndianBytes<2>(static_cast<std::uint32_t>(n)));
     case Shape::kLong:
       if (!IntegerIn(value, 0, 0xFFFFFFFFLL, n)) return std::nullopt;
-      return Bytes{static_cast<std::uint8_t>(n >> 24), static_cast<std::uint8_t>(n >> 16),
-                   static_cast<std::uint8_t>(n >> 8), static_cast<std::uint8_t>(n)};
+      return ToBytes(wire::BigEndianBytes<4>(static_cast<std::uint32_t>(n)));
     case Shape::kText:
     case Shape::kHexText: {
       if (!value.is_string()) return std::nullopt;
@@ -121,7 +125,7 @@ std::optional<Bytes> SlotFromJson(const SettingRow& row, const json& value) {
     }
     case Shape::kMac: {
       if (!value.is_string()) return std::nullopt;
-      const auto mac = ParseMac(value.get_ref<const std::string&>());
+      const auto mac = wire::ParseMacText(value.get_ref<const std::string&>());
       if (!mac) return std::nullopt;
       return Bytes(mac->begin(), mac->end());
     }
@@ -171,7 +175,7 @@ bool ReadObject(const json& value, std::initializer_list<IntField> ints,
 
 std::optional<Mac> MacField(const json& value, const char* name) {
   if (!value.is_object() || !value.contains(name) || !value[name].is_string()) return std::nullopt;
-  return ParseMac(value[name].get_ref<const std::string&>());
+  return wire::ParseMacText(value[name].get_ref<const std::string&>());
 }
 
 bool ApplySpecial(const std::string& key, const json& value, DeviceState& s) {
@@ -257,33 +261,6 @@ json MotionToJson(const MotionThreshold& m, const char* valueName) {
 
 }  // namespace
 
-std::optional<Mac> ParseMac(std::string_view text) {
-  if (text.size() != 12) return std::nullopt;
-  Mac mac{};
-  for (std::size_t i = 0; i < 12; ++i) {
-    const char c = text[i];
-    int digit = 0;
-    if (c >= '0' && c <= '9') {
-      digit = c - '0';
-    } else if (c >= 'A' && c <= 'F') {
-      digit = c - 'A' + 10;
-    } else if (c >= 'a' && c <= 'f') {
-      digit = c - 'a' + 10;
-    } else {
-      return std::nullopt;
-    }
-    mac[i / 2] = static_cast<std::uint8_t>((mac[i / 2] << 4) | digit);
-  }
-  return mac;
-}
-
-std::string FormatMac(const Mac& mac) {
-  char text[13] = {};
-  std::snprintf(text, sizeof text, "%02X%02X%02X%02X%02X%02X", mac[0], mac[1], mac[2], mac[3],
-                mac[4], mac[5]);
-  return text;
-}
-
 DeviceState DefaultDeviceState() {
   DeviceState state;
   for (const SettingRow& row : SettingRows()) {
@@ -317,7 +294,7 @@ json StateToJson(const DeviceState& state) {
   doc["loraHop"] = {{"enabled", state.loraHop.enabled},
                     {"periodSeconds", state.loraHop.periodSeconds}};
   doc["bracelet"] = {{"type", state.bracelet.type},
-                     {"mac", FormatMac(state.bracelet.mac)},
+                     {"mac", wire::MacText(state.bracelet.mac)},
                      {"periodMinutes", state.bracelet.periodMinutes}};
   const Immobility& im = state.immobility;
   doc["immobility"] = {{"enabled", im.enabled}, {"horizontalOnly", im.horizontalOnly},
@@ -327,7 +304,7 @@ json StateToJson(const DeviceState& state) {
   doc["freeFall"] = MotionToJson(state.freeFall, "heightM");
   json aux = json::array();
   for (const AuxDevice& d : state.auxDevices) {
-    aux.push_back({{"type", d.type}, {"mac", FormatMac(d.mac)}, {"value", d.value}});
+    aux.push_back({{"type", d.type}, {"mac", wire::MacText(d.mac)}, {"value", d.value}});
   }
   doc["auxDevices"] = std::move(aux);
   json versions = json::object();

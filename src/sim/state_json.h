@@ -20,8 +20,4 @@ nlohmann::json StateToJson(const DeviceState& state);
 // `state` left untouched otherwise.
 bool ApplyStateJson(const nlohmann::json& doc, DeviceState& state, std::string& error);
 
-// "A1B2C3D4E5F6" <-> 6 bytes; exactly 12 hex digits of either case.
-std::optional<Mac> ParseMac(std::string_view text);
-std::string FormatMac(const Mac& mac);
-
 }  // namespace tarvo::sim

@@ -3,7 +3,7 @@
 #include "operation_table.h"
 #include "protocol/control_ids.h"
 #include "protocol/control_inventory.h"
-#include "protocol/mac_text.h"
+#include "wire/mac_text.h"
 
 namespace tarvo::protocol::testing {
 namespace {
@@ -32,12 +32,13 @@ Bytes StatusAnd(const std::string& text) {
 
 TEST(MacText, OnlyTwelveHexDigitsAreAnAddress) {
   const std::uint8_t mixed[] = {0x00, 0x0F, 0xF0, 0xFF, 0x5A, 0xA5};
-  EXPECT_EQ(MacText(std::span<const std::uint8_t, 6>(mixed)), "000FF0FF5AA5");
-  EXPECT_EQ(ParseMacText("000ff0FF5aA5"), (MacBytes{0x00, 0x0F, 0xF0, 0xFF, 0x5A, 0xA5}));
+  EXPECT_EQ(wire::MacText(std::span<const std::uint8_t, 6>(mixed)), "000FF0FF5AA5");
+  EXPECT_EQ(wire::ParseMacText("000ff0FF5aA5"),
+            (wire::MacBytes{0x00, 0x0F, 0xF0, 0xFF, 0x5A, 0xA5}));
   // Pasted near-misses a prefix scan would have read as some other address.
   for (const char* text : {"12345G789ABC", "0x1234567890", "+1234567890A", "-1234567890A",
                            " 1234567890A", "1234567890A ", "1234567890A", "1234567890ABC", ""}) {
-    EXPECT_EQ(ParseMacText(text), std::nullopt) << '"' << text << '"';
+    EXPECT_EQ(wire::ParseMacText(text), std::nullopt) << '"' << text << '"';
   }
 }
 

@@ -86,8 +86,8 @@ TEST(SimProcess, ListsItsPortWhileRunningAndRemovesItOnSigtermAndSigint) {
               (std::vector<ports::VirtualPort>{{port, "Simulated device"}}));
     {
       SimClient client(port);
-      EXPECT_EQ(client.Ask(kConnect), Bytes{1});
-      EXPECT_TRUE(client.link().AwaitReply(kConnect, 1000));
+      EXPECT_EQ(client.Ask(cmd::kConnect), Bytes{1});
+      EXPECT_TRUE(client.link().AwaitReply(cmd::kConnect, 1000));
     }
     sim.Signal(signal);
     EXPECT_EQ(sim.Wait(), 0);

@@ -252,23 +252,23 @@ TEST(SimSettings, ReadOnlyValuesVersionsTestsAndUnknownCodes) {
   EXPECT_EQ(client.Ask(0x0301), Concat({0}, Text("250011234567890")));
   EXPECT_EQ(client.Ask(0x0603), Concat({0}, Text("XNB0A1B2C3")));
   // Module 0 is the firmware; every module the about box asks for answers.
-  EXPECT_EQ(client.Ask(kGetVersion, {0}), Concat({0, 0}, Text("4.3.7")));
+  EXPECT_EQ(client.Ask(cmd::kGetVersion, {0}), Concat({0, 0}, Text("4.3.7")));
   for (std::uint8_t module : kVersionModules) {
-    const auto reply = client.Ask(kGetVersion, {module});
+    const auto reply = client.Ask(cmd::kGetVersion, {module});
     ASSERT_TRUE(reply) << int(module);
     EXPECT_GE(reply->size(), 3u);
     EXPECT_EQ((*reply)[0], module);
     EXPECT_EQ((*reply)[1], kAccepted);
   }
-  EXPECT_EQ(client.Ask(kGetVersion, {2}), (Bytes{2, kBadIndex}));
-  EXPECT_EQ(client.Ask(kGetVersion, {}), Bytes{kWrongLength});
+  EXPECT_EQ(client.Ask(cmd::kGetVersion, {2}), (Bytes{2, kBadIndex}));
+  EXPECT_EQ(client.Ask(cmd::kGetVersion, {}), Bytes{kWrongLength});
   EXPECT_EQ(client.Ask(0x0101, {2}), (Bytes{2, kBadIndex}));
   EXPECT_EQ(client.Ask(0x0303, {1}), Bytes{kWrongLength}) << "a Get carries no data";
   EXPECT_EQ(client.Ask(0x0003, {1}), Bytes{kAccepted}) << "the LED test has no echo";
   EXPECT_EQ(client.Ask(0x0003, {2}), Bytes{kOutOfRange});
   EXPECT_EQ(client.Ask(0x0004), Bytes{kAccepted});
   EXPECT_EQ(client.Ask(0x0005), Bytes{kAccepted});
-  EXPECT_EQ(client.Ask(kDisconnect), Bytes{kAccepted});
+  EXPECT_EQ(client.Ask(cmd::kDisconnect), Bytes{kAccepted});
   for (CommandCode unknown : {0x0400, 0x0201, 0x0B00, 0xFFFF}) {
     EXPECT_EQ(client.Ask(unknown), Bytes{kUnknownCommand}) << std::hex << unknown;
   }
@@ -281,16 +281,16 @@ TEST(SimSettings, PairedDeviceListFramesCarryTheMoreFlag) {
   auto sim = StartSim(options);
   ASSERT_TRUE(sim);
   SimClient client(sim->portPath());
-  EXPECT_EQ(client.AskAll(kGetAuxDevices), (Frames{{1, 0, 1, 2, 3, 4, 5, 6, 15},
+  EXPECT_EQ(client.AskAll(cmd::kGetBleAuxData), (Frames{{1, 0, 1, 2, 3, 4, 5, 6, 15},
                                                    {1, 4, 7, 7, 7, 7, 7, 7, 0},
                                                    {0, 1, 9, 9, 9, 9, 9, 9, 1}}));
   sim->UpdateState([](DeviceState& s) { s.auxDevices.clear(); });
-  EXPECT_EQ(client.AskAll(kGetAuxDevices), Frames{{0}}) << "nothing paired: status alone";
+  EXPECT_EQ(client.AskAll(cmd::kGetBleAuxData), Frames{{0}}) << "nothing paired: status alone";
   // Pairing onto an empty list adds; a second token replaces the first.
   const Bytes token{1, 1, 1, 1, 1, 1, 1, 0};
-  EXPECT_EQ(client.Ask(kSetAuxDevice, token), Bytes{0});
-  EXPECT_EQ(client.Ask(kSetAuxDevice, {1, 2, 2, 2, 2, 2, 2, 1}), Bytes{0});
-  EXPECT_EQ(client.AskAll(kGetAuxDevices), (Frames{{0, 1, 2, 2, 2, 2, 2, 2, 1}}));
+  EXPECT_EQ(client.Ask(cmd::kSetAuxDevice, token), Bytes{0});
+  EXPECT_EQ(client.Ask(cmd::kSetAuxDevice, {1, 2, 2, 2, 2, 2, 2, 1}), Bytes{0});
+  EXPECT_EQ(client.AskAll(cmd::kGetBleAuxData), (Frames{{0, 1, 2, 2, 2, 2, 2, 2, 1}}));
 }
 
 TEST(SimSettings, BadStateFilesAreRefusedAndLeftAlone) {

@@ -56,7 +56,7 @@ class SimClient {
     auto reply = link_.Transaction(code, data, 500);
     while (reply) {
       frames.emplace_back(reply->data.begin(), reply->data.end());
-      if (code != kGetAuxDevices || frames.back().empty() || frames.back()[0] != 1) break;
+      if (code != cmd::kGetBleAuxData || frames.back().empty() || frames.back()[0] != 1) break;
       reply = link_.AwaitReply(code, 500);
     }
     return frames;

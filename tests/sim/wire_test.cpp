@@ -35,9 +35,9 @@ TEST(SimHandshake, ConnectSendsStatusOneAtOnceAndStatusZeroAfterTheDelay) {
   ASSERT_TRUE(sim);
   SimClient client(sim->portPath());
   const auto start = Clock::now();
-  EXPECT_EQ(client.Ask(kConnect, {}, 100), Bytes{1});
+  EXPECT_EQ(client.Ask(cmd::kConnect, {}, 100), Bytes{1});
   EXPECT_LT(Since(start), milliseconds(100));
-  const auto second = client.link().AwaitReply(kConnect, 1000);
+  const auto second = client.link().AwaitReply(cmd::kConnect, 1000);
   ASSERT_TRUE(second);
   EXPECT_EQ(Bytes(second->data.begin(), second->data.end()), Bytes{0});
   EXPECT_GE(Since(start), milliseconds(150));
@@ -118,18 +118,18 @@ TEST(SimFaults, AFaultCanHitConnectsSecondFrame) {
   auto sim = StartSim(options);
   ASSERT_TRUE(sim);
   SimClient client(sim->portPath());
-  sim->faults().Add(kConnect, {FaultKind::kNoReply, 0, 1});
-  sim->faults().Add(kConnect, {FaultKind::kWrongLength, 0, 1});
-  EXPECT_EQ(client.Ask(kConnect), Bytes{1});
-  EXPECT_FALSE(client.link().AwaitReply(kConnect, 100)) << "the second frame is lost";
-  EXPECT_EQ(client.Ask(kConnect), Bytes{1});
-  const auto second = client.link().AwaitReply(kConnect, 500);
+  sim->faults().Add(cmd::kConnect, {FaultKind::kNoReply, 0, 1});
+  sim->faults().Add(cmd::kConnect, {FaultKind::kWrongLength, 0, 1});
+  EXPECT_EQ(client.Ask(cmd::kConnect), Bytes{1});
+  EXPECT_FALSE(client.link().AwaitReply(cmd::kConnect, 100)) << "the second frame is lost";
+  EXPECT_EQ(client.Ask(cmd::kConnect), Bytes{1});
+  const auto second = client.link().AwaitReply(cmd::kConnect, 500);
   ASSERT_TRUE(second);
   EXPECT_EQ(Bytes(second->data.begin(), second->data.end()), (Bytes{0, 0}));
   // A refusal is the whole answer: one status frame, no second one.
-  sim->faults().Add(kConnect, {FaultKind::kRefused});
-  EXPECT_EQ(client.Ask(kConnect), Bytes{kInjectedRefusal});
-  EXPECT_FALSE(client.link().AwaitReply(kConnect, 100));
+  sim->faults().Add(cmd::kConnect, {FaultKind::kRefused});
+  EXPECT_EQ(client.Ask(cmd::kConnect), Bytes{kInjectedRefusal});
+  EXPECT_FALSE(client.link().AwaitReply(cmd::kConnect, 100));
 }
 
 TEST(SimFaults, UnplugClosesThePortMidFrameAndEndsTheDevice) {

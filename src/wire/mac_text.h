@@ -9,13 +9,10 @@
 #include <string>
 #include <string_view>
 
-namespace tarvo::protocol {
+namespace tarvo::wire {
 
 inline constexpr std::size_t kMacBytes = 6;
 inline constexpr std::size_t kMacChars = 12;
-// Characters a Set reads from a MAC edit; more than 12 is a length error.
-inline constexpr std::size_t kMacReadLimit = 15;
-
 using MacBytes = std::array<std::uint8_t, kMacBytes>;
 
 // "A1B2C3D4E5F6" for the bytes A1 B2 C3 D4 E5 F6.
@@ -27,4 +24,4 @@ std::string MacText(std::span<const std::uint8_t, kMacBytes> bytes);
 // as some other address.
 std::optional<MacBytes> ParseMacText(std::string_view text);
 
-}  // namespace tarvo::protocol
+}  // namespace tarvo::wire

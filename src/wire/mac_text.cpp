@@ -1,16 +1,8 @@
-#include "protocol/mac_text.h"
+#include "wire/mac_text.h"
 
-namespace tarvo::protocol {
-namespace {
+#include "wire/hex_digit.h"
 
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
-}  // namespace
+namespace tarvo::wire {
 
 std::string MacText(std::span<const std::uint8_t, kMacBytes> bytes) {
   static constexpr char kDigits[] = "0123456789ABCDEF";
@@ -27,12 +19,12 @@ std::optional<MacBytes> ParseMacText(std::string_view text) {
   if (text.size() != kMacChars) return std::nullopt;
   MacBytes bytes{};
   for (std::size_t i = 0; i < kMacBytes; ++i) {
-    const int high = HexValue(text[2 * i]);
-    const int low = HexValue(text[2 * i + 1]);
+    const int high = HexDigitValue(text[2 * i]);
+    const int low = HexDigitValue(text[2 * i + 1]);
     if (high < 0 || low < 0) return std::nullopt;
     bytes[i] = static_cast<std::uint8_t>((high << 4) | low);
   }
   return bytes;
 }
 
-}  // namespace tarvo::protocol
+}  // namespace tarvo::wire
