@@ -13,7 +13,7 @@
 namespace tarvo::protocol::testing {
 namespace {
 
-using Fixture = OperationTableTest;
+using AuxDevicesTest = OperationTableTest;
 
 const Bytes kMacA{0xA1, 0xB2, 0xC3, 0xD4, 0xE5, 0xF6};
 const Bytes kMacC{0xC1, 0xC2, 0xC3, 0xC4, 0xC5, 0xC6};
@@ -106,20 +106,18 @@ TEST(AuxDeviceTypes, PickingATypeRowShowsItsCacheRecord) {
   EXPECT_EQ(form.Text(ctl::kTokenOnOff), "0");
 }
 
-TEST_F(Fixture, ReadTwoDevices) {
-  RunCase({"gas analyzer then token",
-           "GetBleAuxData",
-           0,
-           {},
-           {{0x0A01, {}}},
-           {Entry(1, 0, kMacA, 15), Entry(0, 1, kMacC, 1)},
-           kProgress + "success.\r\n",
-           {{ctl::kGasAnalyzerType, 1},
-            {ctl::kGasAnalyzerMac, std::string("A1B2C3D4E5F6")},
-            {ctl::kGasAnalyzerPeriod, std::string("15")},
-            {ctl::kTokenType, 1},
-            {ctl::kTokenMac, std::string("C1C2C3C4C5C6")},
-            {ctl::kTokenOnOff, std::string("1")}}});
+TEST_F(AuxDevicesTest, ReadTwoDevices) {
+  RunCase({.name = "gas analyzer then token",
+           .operation = "GetBleAuxData",
+           .request = {{0x0A01, {}}},
+           .replies = {Entry(1, 0, kMacA, 15), Entry(0, 1, kMacC, 1)},
+           .log = kProgress + "success.\r\n",
+           .after = {{ctl::kGasAnalyzerType, 1},
+                     {ctl::kGasAnalyzerMac, std::string("A1B2C3D4E5F6")},
+                     {ctl::kGasAnalyzerPeriod, std::string("15")},
+                     {ctl::kTokenType, 1},
+                     {ctl::kTokenMac, std::string("C1C2C3C4C5C6")},
+                     {ctl::kTokenOnOff, std::string("1")}}});
   EXPECT_EQ(auxDevices.gasAnalyzers[0].macText, "A1B2C3D4E5F6");
   EXPECT_EQ(auxDevices.gasAnalyzers[0].row, 1u);
   EXPECT_EQ(auxDevices.gasAnalyzers[0].valueText, "15");
@@ -128,18 +126,16 @@ TEST_F(Fixture, ReadTwoDevices) {
   EXPECT_EQ(auxDevices.token.valueText, "1");
 }
 
-TEST_F(Fixture, ReadEveryModelIntoItsOwnRecord) {
+TEST_F(AuxDevicesTest, ReadEveryModelIntoItsOwnRecord) {
   // The last model in use is the one left in the controls.
-  RunCase({"three gas analyzers",
-           "GetBleAuxData",
-           0,
-           {},
-           {{0x0A01, {}}},
-           {Entry(1, 0, kMacA, 10), Entry(1, 3, kMacD, 20), Entry(0, 5, kMacC, 0)},
-           kProgress + "success.\r\n",
-           {{ctl::kGasAnalyzerType, 2},
-            {ctl::kGasAnalyzerMac, std::string("0A0B0C0D0E0F")},
-            {ctl::kGasAnalyzerPeriod, std::string("20")}}});
+  RunCase({.name = "three gas analyzers",
+           .operation = "GetBleAuxData",
+           .request = {{0x0A01, {}}},
+           .replies = {Entry(1, 0, kMacA, 10), Entry(1, 3, kMacD, 20), Entry(0, 5, kMacC, 0)},
+           .log = kProgress + "success.\r\n",
+           .after = {{ctl::kGasAnalyzerType, 2},
+                     {ctl::kGasAnalyzerMac, std::string("0A0B0C0D0E0F")},
+                     {ctl::kGasAnalyzerPeriod, std::string("20")}}});
   EXPECT_EQ(auxDevices.gasAnalyzers[0].valueText, "10");
   EXPECT_EQ(auxDevices.gasAnalyzers[1].macText, "0A0B0C0D0E0F");
   EXPECT_EQ(auxDevices.gasAnalyzers[1].row, 2u);
@@ -150,15 +146,14 @@ TEST_F(Fixture, ReadEveryModelIntoItsOwnRecord) {
   EXPECT_EQ(auxDevices.gasAnalyzers[3].valueText, "0");
 }
 
-TEST_F(Fixture, DeviceNotInUseIsCachedButNotShown) {
-  RunCase({"Vuvir, value 0",
-           "GetBleAuxData",
-           0,
-           kAllFilled,
-           {{0x0A01, {}}},
-           {Entry(0, 4, kMacA, 0)},
-           kProgress + "success.\r\n",
-           kAllEmpty});
+TEST_F(AuxDevicesTest, DeviceNotInUseIsCachedButNotShown) {
+  RunCase({.name = "Vuvir, value 0",
+           .operation = "GetBleAuxData",
+           .before = kAllFilled,
+           .request = {{0x0A01, {}}},
+           .replies = {Entry(0, 4, kMacA, 0)},
+           .log = kProgress + "success.\r\n",
+           .after = kAllEmpty});
   EXPECT_EQ(auxDevices.gasAnalyzers[2].macText, "A1B2C3D4E5F6");
   EXPECT_EQ(auxDevices.gasAnalyzers[2].row, 3u);
   EXPECT_EQ(auxDevices.gasAnalyzers[2].valueText, "0");
@@ -169,116 +164,95 @@ TEST_F(Fixture, DeviceNotInUseIsCachedButNotShown) {
   EXPECT_EQ(form.Text(ctl::kGasAnalyzerPeriod), "0");
 }
 
-TEST_F(Fixture, ReadOutcomes) {
+TEST_F(AuxDevicesTest, ReadOutcomes) {
   RunCases({
-      {"no device",
-       "GetBleAuxData",
-       0,
-       kAllFilled,
-       {{0x0A01, {}}},
-       {{0x00}},
-       kProgress + "success.\r\n",
-       kAllEmpty},
-      {"types 2 and 7 are skipped silently",
-       "GetBleAuxData",
-       0,
-       {},
-       {{0x0A01, {}}},
-       {Entry(1, 2, kMacA, 5), Entry(0, 7, kMacA, 5)},
-       kProgress + "success.\r\n",
-       kAllEmpty},
-      {"token on/off 2, then a gas analyzer",
-       "GetBleAuxData",
-       0,
-       {},
-       {{0x0A01, {}}},
-       {Entry(1, 1, kMacC, 2), Entry(0, 0, kMacA, 60)},
-       kProgress + kTokenOutOfRange + "success.\r\n",
-       {{ctl::kTokenType, -1},
-        {ctl::kGasAnalyzerType, 1},
-        {ctl::kGasAnalyzerPeriod, std::string("60")}}},
-      {"status alone announcing more",
-       "GetBleAuxData",
-       0,
-       {},
-       {{0x0A01, {}}},
-       {{0x01}},
-       kProgress + "ack error 2.\r\n",
-       kAllEmpty},
-      {"status 2",
-       "GetBleAuxData",
-       0,
-       {},
-       {{0x0A01, {}}},
-       {Entry(2, 0, kMacA, 5)},
-       kProgress + "ack error 1.\r\n",
-       kAllEmpty},
-      {"five bytes",
-       "GetBleAuxData",
-       0,
-       {},
-       {{0x0A01, {}}},
-       {{0x00, 0x00, 0xA1, 0xB2, 0xC3}},
-       kProgress + "error (data format).\r\n",
-       kAllEmpty},
-      {"another code",
-       "GetBleAuxData",
-       0,
-       {},
-       {{0x0A01, {}}},
-       {{0x00}},
-       kProgress + "cmd sending error.\r\n",
-       kAllEmpty,
-       0x0A02},
+      {.name = "no device",
+       .operation = "GetBleAuxData",
+       .before = kAllFilled,
+       .request = {{0x0A01, {}}},
+       .replies = {{0x00}},
+       .log = kProgress + "success.\r\n",
+       .after = kAllEmpty},
+      {.name = "types 2 and 7 are skipped silently",
+       .operation = "GetBleAuxData",
+       .request = {{0x0A01, {}}},
+       .replies = {Entry(1, 2, kMacA, 5), Entry(0, 7, kMacA, 5)},
+       .log = kProgress + "success.\r\n",
+       .after = kAllEmpty},
+      {.name = "token on/off 2, then a gas analyzer",
+       .operation = "GetBleAuxData",
+       .request = {{0x0A01, {}}},
+       .replies = {Entry(1, 1, kMacC, 2), Entry(0, 0, kMacA, 60)},
+       .log = kProgress + kTokenOutOfRange + "success.\r\n",
+       .after = {{ctl::kTokenType, -1},
+                 {ctl::kGasAnalyzerType, 1},
+                 {ctl::kGasAnalyzerPeriod, std::string("60")}}},
+      {.name = "status alone announcing more",
+       .operation = "GetBleAuxData",
+       .request = {{0x0A01, {}}},
+       .replies = {{0x01}},
+       .log = kProgress + "ack error 2.\r\n",
+       .after = kAllEmpty},
+      {.name = "status 2",
+       .operation = "GetBleAuxData",
+       .request = {{0x0A01, {}}},
+       .replies = {Entry(2, 0, kMacA, 5)},
+       .log = kProgress + "ack error 1.\r\n",
+       .after = kAllEmpty},
+      {.name = "five bytes",
+       .operation = "GetBleAuxData",
+       .request = {{0x0A01, {}}},
+       .replies = {{0x00, 0x00, 0xA1, 0xB2, 0xC3}},
+       .log = kProgress + "error (data format).\r\n",
+       .after = kAllEmpty},
+      {.name = "another code",
+       .operation = "GetBleAuxData",
+       .request = {{0x0A01, {}}},
+       .replies = {{0x00}},
+       .log = kProgress + "cmd sending error.\r\n",
+       .after = kAllEmpty,
+       .replyCode = 0x0A02},
       // Entries taken before the failure stay.
-      {"a bad second frame",
-       "GetBleAuxData",
-       0,
-       {},
-       {{0x0A01, {}}},
-       {Entry(1, 1, kMacC, 1), {0x00, 0x00, 0x00}},
-       kProgress + "error (data format).\r\n",
-       {{ctl::kTokenType, 1}, {ctl::kTokenMac, std::string("C1C2C3C4C5C6")}}},
-      {"a second frame with another code",
-       "GetBleAuxData",
-       0,
-       {},
-       {{0x0A01, {}}},
-       {Entry(1, 1, kMacC, 1)},
-       kProgress + "ack error 3.\r\n",
-       {{ctl::kTokenType, 1}},
-       std::nullopt,
-       {{0x0A, 0x02, 0x00, 0x01, 0x00}}},
-      {"a second frame whose length byte claims too much",
-       "GetBleAuxData",
-       0,
-       {},
-       {{0x0A01, {}}},
-       {Entry(1, 1, kMacC, 1)},
-       kProgress + "error (data format).\r\n",
-       {{ctl::kTokenType, 1}},
-       std::nullopt,
-       {{0x0A, 0x01, 0x00, 0x09, 0x00}}},
+      {.name = "a bad second frame",
+       .operation = "GetBleAuxData",
+       .request = {{0x0A01, {}}},
+       .replies = {Entry(1, 1, kMacC, 1), {0x00, 0x00, 0x00}},
+       .log = kProgress + "error (data format).\r\n",
+       .after = {{ctl::kTokenType, 1}, {ctl::kTokenMac, std::string("C1C2C3C4C5C6")}}},
+      {.name = "a second frame with another code",
+       .operation = "GetBleAuxData",
+       .request = {{0x0A01, {}}},
+       .replies = {Entry(1, 1, kMacC, 1)},
+       .log = kProgress + "ack error 3.\r\n",
+       .after = {{ctl::kTokenType, 1}},
+       .replyCode = std::nullopt,
+       .rawMessages = {{0x0A, 0x02, 0x00, 0x01, 0x00}}},
+      {.name = "a second frame whose length byte claims too much",
+       .operation = "GetBleAuxData",
+       .request = {{0x0A01, {}}},
+       .replies = {Entry(1, 1, kMacC, 1)},
+       .log = kProgress + "error (data format).\r\n",
+       .after = {{ctl::kTokenType, 1}},
+       .replyCode = std::nullopt,
+       .rawMessages = {{0x0A, 0x01, 0x00, 0x09, 0x00}}},
   });
 }
 
 // The wait for a frame that never comes, shortened from its 10 s.
-TEST_F(Fixture, AnnouncedFrameNeverComes) {
+TEST_F(AuxDevicesTest, AnnouncedFrameNeverComes) {
   ctx.replyTimeoutMs = [](CommandCode) -> std::uint32_t { return 200; };
-  RunCase({"period 61, then silence",
-           "GetBleAuxData",
-           0,
-           {},
-           {{0x0A01, {}}},
-           {Entry(1, 0, kMacA, 61)},
-           kProgress + kGasOutOfRange + "ack error 3.\r\n",
-           kAllEmpty});
+  RunCase({.name = "period 61, then silence",
+           .operation = "GetBleAuxData",
+           .request = {{0x0A01, {}}},
+           .replies = {Entry(1, 0, kMacA, 61)},
+           .log = kProgress + kGasOutOfRange + "ack error 3.\r\n",
+           .after = kAllEmpty});
   EXPECT_EQ(auxDevices.gasAnalyzers[0].valueText, "");
 }
 
 // A device that announces one more frame for ever is read no further than
 // any device could pair. The watchdog only keeps a failure from hanging.
-TEST_F(Fixture, EndlessFramesEndAtTheirBound) {
+TEST_F(AuxDevicesTest, EndlessFramesEndAtTheirBound) {
   std::atomic<bool> stop{false};
   peer.Run([&](tarvo::testing::PeerIO& io) {
     io.ReadRequest();
@@ -300,20 +274,18 @@ TEST_F(Fixture, EndlessFramesEndAtTheirBound) {
   ExpectControl(form, {ctl::kTokenType, 1});
 }
 
-TEST_F(Fixture, WriteGasAnalyzer) {
+TEST_F(AuxDevicesTest, WriteGasAnalyzer) {
   auxDevices.gasAnalyzers[0] = {"A1B2C3D4E5F6", 1, "15"};
   auxDevices.gasAnalyzers[3] = {"C1C2C3C4C5C6", 4, "5"};
   auxDevices.token = {"C1C2C3C4C5C6", 1, "1"};
-  RunCase({"BW Solo, 30 min",
-           "SetGasAnalyzerData",
-           0,
-           {{ctl::kGasAnalyzerType, 2},
-            {ctl::kGasAnalyzerMac, std::string("0A0B0C0D0E0F")},
-            {ctl::kGasAnalyzerPeriod, std::string("30")}},
-           {{0x0A00, Write(3, kMacD, 30)}},
-           {{0x00}},
-           "Setting gas analyzer data...   success.\r\n",
-           {}});
+  RunCase({.name = "BW Solo, 30 min",
+           .operation = "SetGasAnalyzerData",
+           .before = {{ctl::kGasAnalyzerType, 2},
+                      {ctl::kGasAnalyzerMac, std::string("0A0B0C0D0E0F")},
+                      {ctl::kGasAnalyzerPeriod, std::string("30")}},
+           .request = {{0x0A00, Write(3, kMacD, 30)}},
+           .replies = {{0x00}},
+           .log = "Setting gas analyzer data...   success.\r\n"});
   // The written model is the one in use; the others known become "0".
   EXPECT_EQ(auxDevices.gasAnalyzers[0].valueText, "0");
   EXPECT_EQ(auxDevices.gasAnalyzers[0].macText, "A1B2C3D4E5F6");
@@ -335,80 +307,59 @@ TEST_F(Fixture, WriteGasAnalyzer) {
     return states;
   };
   RunCases({
-      {"refused",
-       "SetGasAnalyzerData",
-       0,
-       valid,
-       {{0x0A00, Write(5, kMacA, 60)}},
-       {{0x01}},
-       "Setting gas analyzer data...   ack error.\r\n",
-       {}},
-      {"first model, 0 passes",
-       "SetGasAnalyzerData",
-       0,
-       with({{ctl::kGasAnalyzerType, 1}, {ctl::kGasAnalyzerPeriod, std::string("0")}}),
-       {{0x0A00, Write(0, kMacA, 0)}},
-       {{0x00, 0x00}},
-       "Setting gas analyzer data...   error (ack format).\r\n",
-       {}},
+      {.name = "refused",
+       .operation = "SetGasAnalyzerData",
+       .before = valid,
+       .request = {{0x0A00, Write(5, kMacA, 60)}},
+       .replies = {{0x01}},
+       .log = "Setting gas analyzer data...   ack error.\r\n"},
+      {.name = "first model, 0 passes",
+       .operation = "SetGasAnalyzerData",
+       .before = with({{ctl::kGasAnalyzerType, 1}, {ctl::kGasAnalyzerPeriod, std::string("0")}}),
+       .request = {{0x0A00, Write(0, kMacA, 0)}},
+       .replies = {{0x00, 0x00}},
+       .log = "Setting gas analyzer data...   error (ack format).\r\n"},
       // The checks in their order.
-      {"empty MAC",
-       "SetGasAnalyzerData",
-       0,
-       with({{ctl::kGasAnalyzerMac, std::string()}, {ctl::kGasAnalyzerType, 0}}),
-       std::nullopt,
-       {},
-       "Setting gas analyzer data...   error.\r\n",
-       {}},
-      {"no type",
-       "SetGasAnalyzerData",
-       0,
-       with({{ctl::kGasAnalyzerType, -1}, {ctl::kGasAnalyzerPeriod, std::string()}}),
-       std::nullopt,
-       {},
-       "Setting gas analyzer data...   error.\r\n",
-       {}},
-      {"empty period",
-       "SetGasAnalyzerData",
-       0,
-       with({{ctl::kGasAnalyzerPeriod, std::string()}, {ctl::kGasAnalyzerMac, std::string("A")}}),
-       std::nullopt,
-       {},
-       "Setting gas analyzer data...   error.\r\n",
-       {}},
-      {"11-character MAC",
-       "SetGasAnalyzerData",
-       0,
-       with({{ctl::kGasAnalyzerMac, std::string("A1B2C3D4E5F")},
-             {ctl::kGasAnalyzerPeriod, std::string("-1")}}),
-       std::nullopt,
-       {},
-       "Setting gas analyzer data...   error (wrong data length).\r\n",
-       {}},
-      {"negative period",
-       "SetGasAnalyzerData",
-       0,
-       with({{ctl::kGasAnalyzerPeriod, std::string("-1")},
-             {ctl::kGasAnalyzerMac, std::string("0x1234567890")}}),
-       std::nullopt,
-       {},
-       "Setting gas analyzer data...   error (data is out of range).\r\n",
-       {}},
-      {"a G inside the MAC",
-       "SetGasAnalyzerData",
-       0,
-       with({{ctl::kGasAnalyzerMac, std::string("12345G789ABC")}}),
-       std::nullopt,
-       {},
-       "Setting gas analyzer data...   error (data conversion).\r\n",
-       {}},
+      {.name = "empty MAC",
+       .operation = "SetGasAnalyzerData",
+       .before = with({{ctl::kGasAnalyzerMac, std::string()}, {ctl::kGasAnalyzerType, 0}}),
+       .request = std::nullopt,
+       .log = "Setting gas analyzer data...   error.\r\n"},
+      {.name = "no type",
+       .operation = "SetGasAnalyzerData",
+       .before = with({{ctl::kGasAnalyzerType, -1}, {ctl::kGasAnalyzerPeriod, std::string()}}),
+       .request = std::nullopt,
+       .log = "Setting gas analyzer data...   error.\r\n"},
+      {.name = "empty period",
+       .operation = "SetGasAnalyzerData",
+       .before = with(
+           {{ctl::kGasAnalyzerPeriod, std::string()}, {ctl::kGasAnalyzerMac, std::string("A")}}),
+       .request = std::nullopt,
+       .log = "Setting gas analyzer data...   error.\r\n"},
+      {.name = "11-character MAC",
+       .operation = "SetGasAnalyzerData",
+       .before = with({{ctl::kGasAnalyzerMac, std::string("A1B2C3D4E5F")},
+                       {ctl::kGasAnalyzerPeriod, std::string("-1")}}),
+       .request = std::nullopt,
+       .log = "Setting gas analyzer data...   error (wrong data length).\r\n"},
+      {.name = "negative period",
+       .operation = "SetGasAnalyzerData",
+       .before = with({{ctl::kGasAnalyzerPeriod, std::string("-1")},
+                       {ctl::kGasAnalyzerMac, std::string("0x1234567890")}}),
+       .request = std::nullopt,
+       .log = "Setting gas analyzer data...   error (data is out of range).\r\n"},
+      {.name = "a G inside the MAC",
+       .operation = "SetGasAnalyzerData",
+       .before = with({{ctl::kGasAnalyzerMac, std::string("12345G789ABC")}}),
+       .request = std::nullopt,
+       .log = "Setting gas analyzer data...   error (data conversion).\r\n"},
   });
   EXPECT_EQ(auxDevices.gasAnalyzers[0].valueText, before.gasAnalyzers[0].valueText);
   EXPECT_EQ(auxDevices.gasAnalyzers[1].valueText, before.gasAnalyzers[1].valueText);
   EXPECT_EQ(auxDevices.gasAnalyzers[3].valueText, before.gasAnalyzers[3].valueText);
 }
 
-TEST_F(Fixture, WriteToken) {
+TEST_F(AuxDevicesTest, WriteToken) {
   const std::vector<ControlState> valid{{ctl::kTokenType, 1},
                                         {ctl::kTokenMac, std::string("C1C2C3C4C5C6")},
                                         {ctl::kTokenOnOff, std::string("1")}};
@@ -418,54 +369,38 @@ TEST_F(Fixture, WriteToken) {
     return states;
   };
   RunCases({
-      {"on",
-       "SetTokenData",
-       0,
-       valid,
-       {{0x0A00, Write(1, kMacC, 1)}},
-       {{0x00}},
-       "Setting token data...   success.\r\n",
-       {}},
-      {"off",
-       "SetTokenData",
-       0,
-       with({{ctl::kTokenOnOff, std::string("0")}}),
-       {{0x0A00, Write(1, kMacC, 0)}},
-       {{0x00}},
-       "Setting token data...   success.\r\n",
-       {}},
-      {"no type",
-       "SetTokenData",
-       0,
-       with({{ctl::kTokenType, 0}}),
-       std::nullopt,
-       {},
-       "Setting token data...   error.\r\n",
-       {}},
-      {"empty on/off",
-       "SetTokenData",
-       0,
-       with({{ctl::kTokenOnOff, std::string()}}),
-       std::nullopt,
-       {},
-       "Setting token data...   error.\r\n",
-       {}},
-      {"negative on/off",
-       "SetTokenData",
-       0,
-       with({{ctl::kTokenOnOff, std::string("-1")}}),
-       std::nullopt,
-       {},
-       "Setting token data...   error (data is out of range).\r\n",
-       {}},
-      {"a 0x prefix",
-       "SetTokenData",
-       0,
-       with({{ctl::kTokenMac, std::string("0x1234567890")}}),
-       std::nullopt,
-       {},
-       "Setting token data...   error (data conversion).\r\n",
-       {}},
+      {.name = "on",
+       .operation = "SetTokenData",
+       .before = valid,
+       .request = {{0x0A00, Write(1, kMacC, 1)}},
+       .replies = {{0x00}},
+       .log = "Setting token data...   success.\r\n"},
+      {.name = "off",
+       .operation = "SetTokenData",
+       .before = with({{ctl::kTokenOnOff, std::string("0")}}),
+       .request = {{0x0A00, Write(1, kMacC, 0)}},
+       .replies = {{0x00}},
+       .log = "Setting token data...   success.\r\n"},
+      {.name = "no type",
+       .operation = "SetTokenData",
+       .before = with({{ctl::kTokenType, 0}}),
+       .request = std::nullopt,
+       .log = "Setting token data...   error.\r\n"},
+      {.name = "empty on/off",
+       .operation = "SetTokenData",
+       .before = with({{ctl::kTokenOnOff, std::string()}}),
+       .request = std::nullopt,
+       .log = "Setting token data...   error.\r\n"},
+      {.name = "negative on/off",
+       .operation = "SetTokenData",
+       .before = with({{ctl::kTokenOnOff, std::string("-1")}}),
+       .request = std::nullopt,
+       .log = "Setting token data...   error (data is out of range).\r\n"},
+      {.name = "a 0x prefix",
+       .operation = "SetTokenData",
+       .before = with({{ctl::kTokenMac, std::string("0x1234567890")}}),
+       .request = std::nullopt,
+       .log = "Setting token data...   error (data conversion).\r\n"},
   });
   EXPECT_EQ(auxDevices.token.valueText, "");
   EXPECT_EQ(auxDevices.token.macText, "");

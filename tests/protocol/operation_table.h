@@ -29,17 +29,19 @@ struct ControlState {
   ControlValue value;
 };
 
+// Rows are written with designated initializers; a field left out keeps its
+// default (index 0, no controls set or checked, no reply).
 struct OperationCase {
-  std::string name;       // what the case pins
-  std::string operation;  // registry name
+  std::string name{};       // what the case pins
+  std::string operation{};  // registry name
   int index = 0;
-  std::vector<ControlState> before;  // applied to a fresh form
+  std::vector<ControlState> before{};  // applied to a fresh form
   // The request expected on the wire: code and data. nullopt: nothing sent.
-  std::optional<std::pair<std::uint16_t, Bytes>> request;
+  std::optional<std::pair<std::uint16_t, Bytes>> request{};
   // Reply data frames the device sends after the request; none = silence.
-  std::vector<Bytes> replies;
-  std::string log;                                        // the whole log text afterwards
-  std::vector<ControlState> after;                        // controls checked afterwards
+  std::vector<Bytes> replies{};
+  std::string log{};                                      // the whole log text afterwards
+  std::vector<ControlState> after{};                      // controls checked afterwards
   std::optional<std::uint16_t> replyCode = std::nullopt;  // default: the request's code
   // Whole reply messages (header included) framed as they stand, after the
   // replies: for headers that contradict their frame.
