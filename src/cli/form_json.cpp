@@ -6,27 +6,34 @@
 #include "protocol/versions.h"
 
 namespace tarvo::cli {
+namespace {
 
-std::string FormToJson(const protocol::Form& form) {
+std::string NameOf(const protocol::ControlDefinition& control, FormNames names) {
+  return names == FormNames::kKeys ? std::string(control.key) : std::to_string(control.id);
+}
+
+}  // namespace
+
+std::string FormToJson(const protocol::Form& form, FormNames names) {
   using protocol::ControlKind;
   nlohmann::ordered_json json = nlohmann::ordered_json::object();
   for (const auto& control : protocol::ControlInventory()) {
-    const std::string key = std::to_string(control.id);
+    const std::string name = NameOf(control, names);
     switch (control.kind) {
       case ControlKind::kEdit:
-        json[key] = form.Text(control.id);
+        json[name] = form.Text(control.id);
         break;
       case ControlKind::kCheckbox:
-        json[key] = form.IsChecked(control.id);
+        json[name] = form.IsChecked(control.id);
         break;
       case ControlKind::kList:
-        json[key] = form.Selection(control.id);
+        json[name] = form.Selection(control.id);
         break;
     }
   }
   // The about box's version labels, filled by GetVersions.
   for (const auto& label : protocol::VersionLabelControls()) {
-    json[std::to_string(label.id)] = form.Text(label.id);
+    json[NameOf(label, names)] = form.Text(label.id);
   }
   // A text typed on the command line need not be valid UTF-8; it is written
   // with replacement characters rather than refused.

@@ -37,6 +37,7 @@ struct RunOptions {
   bool connect = false;
   std::vector<ControlPreset> presets;
   std::optional<std::string> formOut;
+  bool formKeys = false;
   std::vector<OperationCall> calls;
   bool help = false;
 };
@@ -114,6 +115,8 @@ std::optional<UsageError> ParseArgs(std::span<const std::string> args, RunOption
       options.help = true;
     } else if (arg == "--connect") {
       options.connect = true;
+    } else if (arg == "--form-keys") {
+      options.formKeys = true;
     } else if (arg == "--port" || arg == "--set" || arg == "--form-out") {
       if (i + 1 >= args.size()) return UsageError{arg + " needs a value"};
       const std::string& value = args[++i];
@@ -151,7 +154,7 @@ void ApplyPreset(protocol::Form& form, const ControlPreset& preset) {
 
 void PrintRunHelp(std::ostream& out) {
   out << "usage: tarvoconfig-cli run --port PATH [--connect] [--set ID=VALUE]...\n"
-         "                           [--form-out FILE] OPERATION...\n"
+         "                           [--form-out FILE [--form-keys]] OPERATION...\n"
          "\n"
          "Opens the serial port PATH for this program alone and runs the named operations\n"
          "in order against the device, on a form of the main window's controls as they\n"
@@ -164,6 +167,8 @@ void PrintRunHelp(std::ostream& out) {
          "                    a drop-down list a row number or -1 for none; in order given\n"
          "  --form-out FILE   afterwards write every control's value as JSON: edits as\n"
          "                    strings, checkboxes as booleans, lists as row numbers\n"
+         "  --form-keys       name the controls in --form-out by key (lora.dev_eui)\n"
+         "                    rather than by id (1212)\n"
          "  OPERATION         an operation name such as GetApn or SetLoraBand; one that\n"
          "                    serves several settings takes its index as NAME:INDEX\n"
          "                    (GetButtonNumber:1, SetVolume:0, GetMqttTopic:1, ToggleLed:0)\n"
@@ -220,7 +225,9 @@ int RunCommand(std::span<const std::string> args, std::ostream& out, std::ostrea
       allSucceeded &= call.entry->run(ctx, call.index) == protocol::Outcome::kSuccess;
     }
   }
-  if (formOut.is_open()) formOut << FormToJson(form);
+  if (formOut.is_open()) {
+    formOut << FormToJson(form, options.formKeys ? FormNames::kKeys : FormNames::kIds);
+  }
   return allSucceeded ? kAllSucceeded : kSomeFailed;
 }
 

@@ -5,12 +5,13 @@
 
 #include <cstdint>
 
+#include "protocol/control_ids.h"
 #include "protocol/operation_context.h"
 #include "protocol/outcome.h"
 
 namespace tarvo::protocol {
 
-inline constexpr int kSizTagCount = 8;
+inline constexpr int kSizTagCount = static_cast<int>(ctl::kSizTags.size());
 
 // Tag n = 0..7 (SIZ_1..SIZ_8); any other n writes only "error.".
 Outcome GetSizTag(OperationContext& ctx, int n);

@@ -1,6 +1,6 @@
 // The device's answer to one request: which frames it sends, and whether a
-// setting changed. Pure functions of the state, so every command can be
-// checked without a pseudo-terminal.
+// setting changed. Plain functions of the state they are given, so every
+// command can be checked without a pseudo-terminal.
 #pragma once
 
 #include <chrono>
