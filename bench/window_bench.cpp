@@ -25,6 +25,7 @@
 #include "cli/run_command.h"
 #include "link/device_link.h"
 #include "link/serial_channel.h"
+#include "protocol/bulk_sequences.h"
 #include "sim/simulator.h"
 #include "ui/main_window.h"
 #include "ui/window_layout.h"
@@ -84,13 +85,13 @@ std::vector<double> TimeStartUps(const QString& self, int runs) {
   return ms;
 }
 
+// The read-all sequence, each step as the page button that runs it.
 std::vector<tarvo::ui::Button> ReadButtons() {
   std::vector<tarvo::ui::Button> reads;
-  for (const auto& page : tarvo::ui::Pages()) {
-    for (const auto& section : page.sections) {
-      for (const auto& row : section.rows) {
-        if (!row.read.operation.empty()) reads.push_back(row.read);
-      }
+  const auto buttons = tarvo::ui::PageButtons();
+  for (const auto& call : tarvo::protocol::ReadAllSequence()) {
+    for (const auto& b : buttons) {
+      if (b.operation == call.entry->name && b.index == call.index) reads.push_back(b);
     }
   }
   return reads;
@@ -125,6 +126,10 @@ ReadTimes TimeReads(std::uint32_t baud, int runs, bool shown) {
     std::exit(1);
   }
   const auto reads = ReadButtons();
+  if (reads.size() != tarvo::protocol::ReadAllSequence().size()) {
+    std::fprintf(stderr, "window_bench: a read of the sequence has no page button\n");
+    std::exit(1);
+  }
   std::vector<std::string> args{"--port", sim->portPath()};
   for (const auto& b : reads) args.push_back(CallOf(b));
 
