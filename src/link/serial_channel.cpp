@@ -84,7 +84,7 @@ SerialChannel::SerialChannel() : cancel_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK
 
 bool SerialChannel::OpenPort(const std::string& path) {
   ClosePort();
-  UniqueFd fd(::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+  sys::UniqueFd fd(::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
   if (!fd.valid()) {
     lastError_ = errno;
     return false;

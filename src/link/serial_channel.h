@@ -8,7 +8,7 @@
 #include <string>
 
 #include "link/link_result.h"
-#include "link/unique_fd.h"
+#include "sys/unique_fd.h"
 
 namespace tarvo::link {
 
@@ -52,10 +52,10 @@ class SerialChannel {
   bool CancelRequested() const;
 
  private:
-  UniqueFd fd_;
+  sys::UniqueFd fd_;
   // Readable while a cancel is pending; lives as long as the channel, port
   // or not, so a cancel that comes between two ports is not lost.
-  UniqueFd cancel_;
+  sys::UniqueFd cancel_;
   int lastError_ = 0;
 };
 

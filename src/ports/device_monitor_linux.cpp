@@ -14,7 +14,7 @@
 #include <map>
 #include <system_error>
 
-#include "link/unique_fd.h"
+#include "sys/unique_fd.h"
 #include "ports/device_monitor.h"
 #include "ports/process_descriptor.h"
 #include "ports/udev_handle.h"
@@ -23,7 +23,7 @@
 namespace tarvo::ports {
 namespace {
 
-using link::UniqueFd;
+using sys::UniqueFd;
 
 constexpr std::uint32_t kFolderEvents = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO |
                                         IN_CLOSE_WRITE | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;

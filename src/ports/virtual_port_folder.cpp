@@ -1,6 +1,5 @@
 #include "ports/virtual_port_folder.h"
 
-#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -15,8 +14,8 @@
 #include <system_error>
 #include <utility>
 
-#include "link/write_all.h"
 #include "ports/process_descriptor.h"
+#include "sys/atomic_file.h"
 
 namespace tarvo::ports {
 namespace {
@@ -173,23 +172,12 @@ std::optional<VirtualPortEntry> RegisterVirtualPort(const fs::path& folder, cons
     return std::nullopt;
   }
   const fs::path file = folder / EntryName(port.path);
-  const fs::path temp =
-      folder / ("." + file.filename().string() + "." + std::to_string(::getpid()));
   std::ostringstream text;
   text << "path=" << port.path << "\ndescription=" << port.description << "\npid=" << ::getpid()
        << "\n";
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    error = "cannot write " + temp.string() + ": " + std::strerror(errno);
-    return std::nullopt;
-  }
-  const bool written = link::WriteAll(fd, text.str());
-  const int savedErrno = errno;
-  ::close(fd);
-  // Renaming makes the entry appear complete to a folder watcher.
-  if (!written || ::rename(temp.c_str(), file.c_str()) != 0) {
-    error = "cannot write " + file.string() + ": " + std::strerror(written ? errno : savedErrno);
-    ::unlink(temp.c_str());
+  // Written whole and renamed into place, so a folder watcher never sees a
+  // half-written entry.
+  if (!sys::WriteFileAtomically(file, text.str(), error, {.newFileMode = 0644})) {
     return std::nullopt;
   }
   return VirtualPortEntry(file);

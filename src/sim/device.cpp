@@ -56,7 +56,7 @@ bool StopRequestedWithin(int stopFd, std::chrono::nanoseconds duration) {
   }
 }
 
-Device::Device(link::PseudoTerminal pty, DeviceConfig config, FaultPlan& faults)
+Device::Device(sys::PseudoTerminal pty, DeviceConfig config, FaultPlan& faults)
     : pty_(std::move(pty)), config_(std::move(config)), faults_(faults), state_(config_.state) {}
 
 DeviceState Device::State() const {

@@ -10,7 +10,7 @@
 #include <mutex>
 #include <string_view>
 
-#include "link/pseudo_terminal.h"
+#include "sys/pseudo_terminal.h"
 #include "sim/command_handlers.h"
 #include "sim/device_state.h"
 #include "sim/faults.h"
@@ -33,7 +33,7 @@ enum class DeviceEnd { kStopped, kUnplugged, kPortFailed };
 
 class Device {
  public:
-  Device(link::PseudoTerminal pty, DeviceConfig config, FaultPlan& faults);
+  Device(sys::PseudoTerminal pty, DeviceConfig config, FaultPlan& faults);
   Device(const Device&) = delete;
   Device& operator=(const Device&) = delete;
 
@@ -54,7 +54,7 @@ class Device {
   void Unplug(int stopFd);
   void Trace(const std::string& line) const;
 
-  link::PseudoTerminal pty_;
+  sys::PseudoTerminal pty_;
   DeviceConfig config_;
   FaultPlan& faults_;
   mutable std::mutex stateMutex_;

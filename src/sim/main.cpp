@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "link/unique_fd.h"
+#include "sys/unique_fd.h"
 #include "sim/command_line.h"
 #include "sim/simulator.h"
 
@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
   sigaddset(&stopSignals, SIGHUP);
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
   ::signal(SIGPIPE, SIG_IGN);
-  tarvo::link::UniqueFd signals(::signalfd(-1, &stopSignals, SFD_CLOEXEC));
+  tarvo::sys::UniqueFd signals(::signalfd(-1, &stopSignals, SFD_CLOEXEC));
   if (!signals.valid()) {
     std::perror("tarvo-sim: signalfd");
     return 1;

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "sim/state_file.h"
+#include "sys/atomic_file.h"
 
 namespace tarvo::sim {
 namespace {
@@ -24,17 +25,17 @@ std::unique_ptr<Simulator> Simulator::Start(SimulatorOptions options, std::strin
     auto loaded = LoadStateFile(options.statePath, error);
     if (!loaded) return nullptr;
     if (loaded->existed) state = std::move(loaded->state);
-    RemoveStaleTemporaries(options.statePath);
+    sys::RemoveStaleTemporaries(options.statePath);
   }
   if (options.adjustState) options.adjustState(state);
 
-  auto pty = link::OpenPseudoTerminal();
+  auto pty = sys::OpenPseudoTerminal();
   if (!pty) {
     error = "no pseudo-terminal available";
     return nullptr;
   }
-  sim->stop_ = link::UniqueFd(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
-  sim->done_ = link::UniqueFd(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
+  sim->stop_ = sys::UniqueFd(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
+  sim->done_ = sys::UniqueFd(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
   if (!sim->stop_.valid() || !sim->done_.valid()) {
     error = "cannot create an event descriptor";
     return nullptr;

@@ -17,7 +17,7 @@
 #include <string>
 #include <thread>
 
-#include "link/unique_fd.h"
+#include "sys/unique_fd.h"
 #include "ports/virtual_port_folder.h"
 #include "sim/device.h"
 #include "sim/state_json.h"
@@ -76,8 +76,8 @@ class Simulator {
   std::string portPath_;
   FaultPlan faults_;
   std::unique_ptr<Device> device_;
-  link::UniqueFd stop_;
-  link::UniqueFd done_;
+  sys::UniqueFd stop_;
+  sys::UniqueFd done_;
   std::optional<ports::VirtualPortEntry> entry_;
   std::atomic<DeviceEnd> end_{DeviceEnd::kStopped};
   std::thread thread_;

@@ -9,15 +9,15 @@
 #include <fstream>
 #include <sstream>
 
-#include "link/unique_fd.h"
-#include "link/write_all.h"
+#include "sys/unique_fd.h"
+#include "sys/write_all.h"
 #include "sim/state_json.h"
 
 namespace tarvo::sim {
 namespace {
 
 namespace fs = std::filesystem;
-using link::UniqueFd;
+using sys::UniqueFd;
 
 std::string Describe(const fs::path& path, const char* what) {
   return std::string(what) + " " + path.string() + ": " + std::strerror(errno);
@@ -91,7 +91,7 @@ bool SaveStateFile(const fs::path& path, const DeviceState& state, std::string& 
     return false;
   };
   if (::fchmod(fd.get(), 0644) != 0) return fail("cannot set the mode of");
-  if (!link::WriteAll(fd.get(), text)) return fail("cannot write");
+  if (!sys::WriteAll(fd.get(), text)) return fail("cannot write");
   // The data must be on disk before the name points at it, or a crash could
   // leave the new name on an empty file.
   if (::fsync(fd.get()) != 0) return fail("cannot flush");

@@ -9,8 +9,8 @@
 namespace tarvo::testing {
 namespace {
 
-link::PseudoTerminal MustOpen() {
-  auto pty = link::OpenPseudoTerminal();
+sys::PseudoTerminal MustOpen() {
+  auto pty = sys::OpenPseudoTerminal();
   if (!pty) throw std::runtime_error("no pseudo-terminal available");
   return std::move(*pty);
 }

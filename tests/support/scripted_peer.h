@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "link/frame_codec.h"
-#include "link/pseudo_terminal.h"
+#include "sys/pseudo_terminal.h"
 
 namespace tarvo::testing {
 
@@ -20,7 +20,7 @@ using Bytes = std::vector<std::uint8_t>;
 // What a script can do on the device side.
 class PeerIO {
  public:
-  explicit PeerIO(link::UniqueFd& master) : master_(master) {}
+  explicit PeerIO(sys::UniqueFd& master) : master_(master) {}
 
   // The next request message (header and data), or nullopt when none is
   // complete within timeoutMs.
@@ -40,7 +40,7 @@ class PeerIO {
   const Bytes& received() const { return received_; }
 
  private:
-  link::UniqueFd& master_;
+  sys::UniqueFd& master_;
   link::FrameDecoder decoder_;
   Bytes received_;
 };
@@ -61,7 +61,7 @@ class ScriptedPeer {
   const Bytes& Received() const { return io_.received(); }
 
  private:
-  link::PseudoTerminal pty_;
+  sys::PseudoTerminal pty_;
   PeerIO io_;
   std::thread thread_;
 };

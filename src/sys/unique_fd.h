@@ -5,7 +5,7 @@
 
 #include <utility>
 
-namespace tarvo::link {
+namespace tarvo::sys {
 
 class UniqueFd {
  public:
@@ -35,4 +35,4 @@ class UniqueFd {
   int fd_ = -1;
 };
 
-}  // namespace tarvo::link
+}  // namespace tarvo::sys

@@ -1,4 +1,4 @@
-#include "link/pseudo_terminal.h"
+#include "sys/pseudo_terminal.h"
 
 #include <fcntl.h>
 #include <pty.h>
@@ -7,7 +7,7 @@
 
 #include <array>
 
-namespace tarvo::link {
+namespace tarvo::sys {
 
 std::optional<PseudoTerminal> OpenPseudoTerminal() {
   int masterFd = -1;
@@ -24,4 +24,4 @@ std::optional<PseudoTerminal> OpenPseudoTerminal() {
   return pty;
 }
 
-}  // namespace tarvo::link
+}  // namespace tarvo::sys

@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <string_view>
 
-namespace tarvo::link {
+namespace tarvo::sys {
 
 inline bool WriteAll(int fd, std::string_view text) {
   std::size_t done = 0;
@@ -20,4 +20,4 @@ inline bool WriteAll(int fd, std::string_view text) {
   return true;
 }
 
-}  // namespace tarvo::link
+}  // namespace tarvo::sys

@@ -6,9 +6,9 @@
 #include <optional>
 #include <string>
 
-#include "link/unique_fd.h"
+#include "sys/unique_fd.h"
 
-namespace tarvo::link {
+namespace tarvo::sys {
 
 struct PseudoTerminal {
   UniqueFd master;
@@ -22,4 +22,4 @@ struct PseudoTerminal {
 // nullopt when the system has no pseudo-terminal to give.
 std::optional<PseudoTerminal> OpenPseudoTerminal();
 
-}  // namespace tarvo::link
+}  // namespace tarvo::sys

@@ -1,0 +1,101 @@
+#include "sys/atomic_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "sys/unique_fd.h"
+#include "sys/write_all.h"
+
+namespace tarvo::sys {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Describe(const fs::path& path, const char* what, int error) {
+  return std::string(what) + " " + path.string() + ": " + std::strerror(error);
+}
+
+// The file the bytes really go to: a symbolic link is followed (a chain of
+// them too), so the user's link survives the rename.
+fs::path ResolveTarget(const fs::path& path) {
+  std::error_code ec;
+  fs::path target = path;
+  for (int hops = 0; hops < 40 && fs::is_symlink(target, ec); ++hops) {
+    const fs::path next = fs::read_symlink(target, ec);
+    if (ec) break;
+    target = next.is_absolute() ? next : target.parent_path() / next;
+  }
+  return target;
+}
+
+fs::path FolderOf(const fs::path& path) {
+  return path.has_parent_path() ? path.parent_path() : fs::path(".");
+}
+
+// ".name." — where the temporaries beside `path` begin. Built by appending:
+// GCC 12 misreads `"." + std::string` at -O3 as an overlapping copy.
+std::string TemporaryPrefix(const fs::path& path) {
+  std::string prefix(".");
+  prefix.append(path.filename().string()).append(".");
+  return prefix;
+}
+
+}  // namespace
+
+bool WriteFileAtomically(const fs::path& path, std::string_view text, std::string& error,
+                         AtomicWriteOptions options) {
+  const fs::path target = ResolveTarget(path);
+  const fs::path folder = FolderOf(target);
+
+  // Keep the mode of what is replaced: a file holding passwords that its
+  // owner made private must not become readable by others.
+  mode_t mode = options.newFileMode;
+  struct stat existing {};
+  if (::stat(target.c_str(), &existing) == 0) mode = existing.st_mode & 07777;
+
+  std::string tempName = (folder / (TemporaryPrefix(target) + "XXXXXX")).string();
+  UniqueFd fd(::mkostemp(tempName.data(), O_CLOEXEC));
+  if (!fd.valid()) {
+    error = Describe(tempName, "cannot create", errno);
+    return false;
+  }
+  const auto fail = [&](const char* what) {
+    error = Describe(tempName, what, errno);
+    ::unlink(tempName.c_str());
+    return false;
+  };
+  if (::fchmod(fd.get(), mode) != 0) return fail("cannot set the mode of");
+  if (!WriteAll(fd.get(), text)) return fail("cannot write");
+  // The data must be on disk before the name points at it, or a crash could
+  // leave the new name on an empty file.
+  if (::fsync(fd.get()) != 0) return fail("cannot flush");
+  if (fd.reset() != 0) return fail("cannot close");
+  if (::rename(tempName.c_str(), target.c_str()) != 0) return fail("cannot rename");
+
+  UniqueFd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!dir.valid() || ::fsync(dir.get()) != 0) {
+    error = Describe(folder, "cannot flush the folder", errno);
+    return false;
+  }
+  return true;
+}
+
+void RemoveStaleTemporaries(const fs::path& path) {
+  const fs::path target = ResolveTarget(path);
+  const std::string prefix = TemporaryPrefix(target);
+  std::error_code ec;
+  for (fs::directory_iterator it(FolderOf(target), ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    // The names WriteFileAtomically makes: the prefix and mkstemp's six characters.
+    if (name.size() == prefix.size() + 6 && name.starts_with(prefix)) {
+      std::error_code ignored;
+      fs::remove(it->path(), ignored);
+    }
+  }
+}
+
+}  // namespace tarvo::sys
