@@ -28,7 +28,8 @@ Options:
   --fault CODE:KIND[:PARAM[:FRAME]]
                          commit KIND on every request with CODE (hex, e.g.
                          0x0303, or "any"); repeatable. PARAM is the kind's
-                         number, FRAME which frame of a multi-frame reply
+                         number (0 means 0, not the default), FRAME which
+                         frame of a multi-frame reply
   --random-faults PCT    commit a random fault on PCT percent of requests
   --fault-kinds K,K...   the kinds --random-faults draws from
                          (default: all but unplug)
@@ -38,11 +39,12 @@ Options:
 
 Fault kinds:
   noreply                no reply at all
-  wrongcode[:CODE]       reply with CODE (default: the request's code + 1)
-  status[:S]             refuse with status S (default 14); nothing stored
+  wrongcode[:CODE]       reply with CODE, hex (0x0304) or decimal
+                         (default: the request's code + 1)
+  status[:S]             refuse with status S, 1..255 (default 14); nothing stored
   wronglength            one data byte too many
-  overrun[:N]            data length byte N (default 4) above what is sent
-  noise[:N]              N (default 3) junk bytes before the frame
+  overrun[:N]            data length byte N, 0..255 (default 4), above what is sent
+  noise[:N]              N, 0..64 (default 3), junk bytes before the frame
   dropbyte               leave out the frame's middle byte
   gap[:MS]               MS (default 100) between the reply's bytes
   late[:MS]              reply only after MS (default 1000)

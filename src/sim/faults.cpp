@@ -106,6 +106,28 @@ std::optional<Fault> FaultPlan::Take(CommandCode code) {
   return Fault{randomKinds_[pick]};
 }
 
+namespace {
+
+// A kind's parameter as given: 0 means 0 (no delay, no junk), never "the
+// default"; what the kind cannot carry out is refused rather than cut.
+bool ParseFaultParam(FaultKind kind, std::string_view text, std::uint32_t& out) {
+  switch (kind) {
+    case FaultKind::kWrongCode:  // a command code, written as codes are
+      return ParseNumber(text, out, text.starts_with("0x") || text.starts_with("0X") ? 16 : 10) &&
+             out <= 0xFFFF;
+    case FaultKind::kRefused:  // status 0 would be an acceptance
+      return ParseNumber(text, out) && out >= 1 && out <= 0xFF;
+    case FaultKind::kLengthOverrun:  // the length byte holds at most 255
+      return ParseNumber(text, out) && out <= 0xFF;
+    case FaultKind::kNoise:
+      return ParseNumber(text, out) && out <= kMaxNoise;
+    default:
+      return ParseNumber(text, out);
+  }
+}
+
+}  // namespace
+
 bool AddFaultOption(FaultPlan& plan, std::string_view text, std::string& error) {
   const auto parts = Split(text, ':');
   error = "bad fault \"" + std::string(text) + "\" (want CODE:KIND[:PARAM[:FRAME]])";
@@ -115,7 +137,7 @@ bool AddFaultOption(FaultPlan& plan, std::string_view text, std::string& error) 
   Fault fault{*kind};
   std::uint32_t number = 0;
   if (parts.size() >= 3 && !parts[2].empty()) {
-    if (!ParseNumber(parts[2], number)) return false;
+    if (!ParseFaultParam(*kind, parts[2], number)) return false;
     fault.param = number;
   }
   if (parts.size() == 4) {

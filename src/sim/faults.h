@@ -23,20 +23,22 @@ enum class FaultKind {
   kRefused,        // a non-zero status (param, default 0x0E); nothing is stored
   kWrongLength,    // one byte too many in the reply data
   kLengthOverrun,  // the data length byte claims param (default 4) more bytes than sent
-  kNoise,          // param (default 3) non-zero junk bytes before the frame
+  kNoise,          // param (default 3, at most kMaxNoise) non-zero junk bytes before the frame
   kDropByte,       // one byte of the frame (the middle one) is not sent
   kByteGap,        // param ms (default 100) between the reply's bytes
   kLateReply,      // the reply waits param ms (default 1000) first
   kUnplug,         // half the frame, then the port goes away for good
 };
 
+inline constexpr std::uint32_t kMaxNoise = 64;
+
 struct Fault {
   FaultKind kind = FaultKind::kNoReply;
-  std::uint32_t param = 0;  // 0: the kind's default
+  std::optional<std::uint32_t> param = std::nullopt;  // none: the kind's default
   // Which frame of a multi-frame reply is hit (Connect's second is 1).
   std::uint8_t frame = 0;
 
-  std::uint32_t ParamOr(std::uint32_t fallback) const { return param != 0 ? param : fallback; }
+  std::uint32_t ParamOr(std::uint32_t fallback) const { return param.value_or(fallback); }
 };
 
 // "noreply", "wrongcode", ... as used on the command line.

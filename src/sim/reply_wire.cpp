@@ -25,8 +25,7 @@ WirePlan PlanReply(CommandCode code, const ReplyFrame& frame, const Fault* fault
 
   CommandCode replyCode = code;
   if (is(FaultKind::kWrongCode)) {
-    replyCode = fault->param != 0 ? static_cast<CommandCode>(fault->param)
-                                  : static_cast<CommandCode>(code + 1);
+    replyCode = static_cast<CommandCode>(fault->ParamOr(code + 1u));
   }
   Bytes data = frame.data;
   if (data.size() > link::kMaxReplyData) data.resize(link::kMaxReplyData);
@@ -52,7 +51,7 @@ WirePlan PlanReply(CommandCode code, const ReplyFrame& frame, const Fault* fault
   }
   const auto view = wire->view();
   if (is(FaultKind::kNoise)) {
-    const std::uint32_t count = std::min<std::uint32_t>(fault->ParamOr(3), 64);
+    const std::uint32_t count = std::min(fault->ParamOr(3), kMaxNoise);
     for (std::uint32_t i = 0; i < count; ++i) plan.bytes.push_back(kNoise[i % kNoise.size()]);
   }
   plan.bytes.insert(plan.bytes.end(), view.begin(), view.end());

@@ -17,16 +17,13 @@ struct LoadedState {
 };
 
 // The defaults overlaid with the file's settings. A missing file gives the
-// defaults; an unreadable or invalid one gives nullopt and `error`, so that a
-// state the user cares about is never silently replaced.
+// defaults; an unreadable or invalid one, a folder, or a path whose folder
+// does not exist gives nullopt and `error`, so that a state the user cares
+// about is never silently replaced and no Set is refused for want of a place.
 std::optional<LoadedState> LoadStateFile(const std::filesystem::path& path, std::string& error);
 
-// Writes a temporary file beside `path`, flushes it to disk, renames it over
-// `path` and flushes the folder, so that the rename itself survives a crash.
+// Replaces `path` atomically (see sys::WriteFileAtomically): an existing file
+// keeps its mode, a symbolic link is written through, a new file is 0600.
 bool SaveStateFile(const std::filesystem::path& path, const DeviceState& state, std::string& error);
-
-// Removes temporaries that a killed run left beside `path`; the state file
-// itself is never touched.
-void RemoveStaleTemporaries(const std::filesystem::path& path);
 
 }  // namespace tarvo::sim

@@ -204,8 +204,19 @@ TEST(SimFaults, CommandLineFaultOptions) {
   ASSERT_TRUE(any);
   EXPECT_EQ(any->kind, FaultKind::kByteGap);
   EXPECT_EQ(any->frame, 1);
+  // A parameter means what it says: hex codes as elsewhere, 0 is 0.
+  for (const auto& [text, param] : {std::pair{"0x0304:wrongcode:0x0305", 0x0305u},
+                                    {"0x0305:late:0", 0u},
+                                    {"0x0306:noise:64", 64u}}) {
+    FaultPlan one;
+    ASSERT_TRUE(AddFaultOption(one, text, error)) << text << ": " << error;
+    const auto fault = one.Take(static_cast<CommandCode>(std::stoul(text, nullptr, 16)));
+    ASSERT_TRUE(fault) << text;
+    EXPECT_EQ(fault->param, param) << text;
+  }
   for (const char* bad : {"0x0303", "0x0303:melt", "0x10000:noreply", "zz:noreply",
-                          "0x0303:late:soon", "any:gap:5:1:2"}) {
+                          "0x0303:late:soon", "any:gap:5:1:2", "any:status:0", "any:noise:65",
+                          "any:overrun:256", "any:wrongcode:0x10000"}) {
     EXPECT_FALSE(AddFaultOption(plan, bad, error)) << bad;
   }
 }
