@@ -20,7 +20,7 @@ Options:
   --state FILE           keep the settings in FILE (JSON): loaded at start,
                          rewritten atomically after every accepted Set
   --connect-delay MS     wait before Connect's second frame (default 300)
-  --baud N               send every byte at N baud, 10 bits per byte
+  --baud N               pace the line at N baud, 10 bits per byte, both ways
   --trace                print every request, reply and fault in hex on stderr
   --aux LIST             paired BLE devices: "none", or TYPE:MAC:VALUE[,...]
                          (type 0,3,4,5 gas analyzer, 1 token; e.g.

@@ -11,6 +11,7 @@
 #include <ctime>
 #include <string>
 
+#include "sim/line_pacing.h"
 #include "sim/setting_rows.h"
 #include "sim/state_file.h"
 
@@ -84,6 +85,7 @@ DeviceEnd Device::Run(int stopFd) {
     requestReady = true;
   });
 
+  InboundLine inbound(config_.baud);
   std::array<std::uint8_t, 256> chunk{};
   for (;;) {
     std::array<pollfd, 2> fds{{{pty_.master.get(), POLLIN, 0}, {stopFd, POLLIN, 0}}};
@@ -101,10 +103,15 @@ DeviceEnd Device::Run(int stopFd) {
     const ssize_t n = ::read(pty_.master.get(), chunk.data(), chunk.size());
     if (n < 0 && (errno == EAGAIN || errno == EINTR)) continue;
     if (n <= 0) return DeviceEnd::kPortFailed;
+    const auto seen = Clock::now();
     for (ssize_t i = 0; i < n; ++i) {
+      inbound.Take(seen);
       decoder.FeedByte(chunk[static_cast<std::size_t>(i)]);
       if (!requestReady) continue;
       requestReady = false;
+      // A paced device answers once the request's last byte has come in.
+      const auto crossing = inbound.arrived() - Clock::now();
+      if (crossing.count() > 0 && StopRequestedWithin(stopFd, crossing)) return DeviceEnd::kStopped;
       // Bytes after a frame in the same chunk wait until this one is answered,
       // as they would on a device that handles one request at a time.
       switch (Serve({request.data(), requestLength}, stopFd)) {
@@ -181,23 +188,19 @@ Device::Sent Device::Transmit(const WirePlan& plan, int stopFd) {
   if (!paced) {
     if (!WriteSome(bytes, stopFd, stopped)) return stopped ? Sent::kStopped : Sent::kFailed;
   } else {
-    // Ten bit times per byte (start, eight data bits, stop), kept on a
-    // schedule so that rounding does not add up over a long reply.
-    const auto byteTime = config_.baud != 0
-                              ? std::chrono::nanoseconds(10'000'000'000LL / config_.baud)
-                              : std::chrono::nanoseconds(0);
+    // Each byte is handed over once it has crossed the line, on a schedule
+    // so that rounding does not add up over a long reply.
+    const auto byteTime = ByteTime(config_.baud);
     auto due = Clock::now();
     for (std::size_t i = 0; i < bytes.size(); ++i) {
       if (i > 0) due += plan.gap;
+      due += byteTime;
       const auto wait = due - Clock::now();
       if (wait.count() > 0 && StopRequestedWithin(stopFd, wait)) return Sent::kStopped;
       if (!WriteSome(bytes.subspan(i, 1), stopFd, stopped)) {
         return stopped ? Sent::kStopped : Sent::kFailed;
       }
-      due += byteTime;
     }
-    const auto wait = due - Clock::now();
-    if (wait.count() > 0 && StopRequestedWithin(stopFd, wait)) return Sent::kStopped;
   }
   if (plan.unplugAfter) {
     Unplug(stopFd);

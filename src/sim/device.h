@@ -23,7 +23,8 @@ struct DeviceConfig {
   // Where accepted settings are kept; empty: nowhere.
   std::filesystem::path statePath;
   Behaviour behaviour;
-  // Each byte sent takes 10 bit times at this rate; 0: as fast as it goes.
+  // Each byte takes 10 bit times at this rate, sent or received; 0: as fast
+  // as it goes.
   std::uint32_t baud = 0;
   // Receives one line per request, reply and fault; empty: no trace.
   std::function<void(std::string_view)> trace;

@@ -234,6 +234,23 @@ TEST(SimPacing, EveryByteTakesTenBitTimes) {
   EXPECT_GE(Since(start), milliseconds(bytes * 10 * 1000 / 1200 - 9));
 }
 
+// The device answers a long request only once all of it has come in: the
+// answer costs the wire time of both frames, not of the reply alone.
+TEST(SimPacing, ARequestTakesItsWireTimeBeforeTheAnswer) {
+  SimulatorOptions options;
+  options.baud = 2400;  // 4.2 ms a byte
+  auto sim = StartSim(options);
+  ASSERT_TRUE(sim);
+  SimClient client(sim->portPath());
+  const Bytes broker(63, 'b');
+  const auto request = link::EncodeRequest(0x0209, broker);
+  ASSERT_TRUE(request);
+  const auto bytes = request->size + WireOf(0x0209, {0}).size();
+  const auto start = Clock::now();
+  EXPECT_EQ(client.Ask(0x0209, broker, 1000), Bytes{0});
+  EXPECT_GE(Since(start), milliseconds(bytes * 10 * 1000 / 2400 - 5));
+}
+
 TEST(SimTrace, RequestsRepliesAndFaultsAreTracedInHex) {
   std::vector<std::string> lines;
   std::mutex mutex;
