@@ -4,11 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 
 #include "link/link_result.h"
-#include "sys/unique_fd.h"
 
 namespace tarvo::link {
 
@@ -17,20 +17,22 @@ class SerialChannel {
   SerialChannel();
   SerialChannel(const SerialChannel&) = delete;
   SerialChannel& operator=(const SerialChannel&) = delete;
-  ~SerialChannel() { ClosePort(); }
+  ~SerialChannel();
 
-  // Opens `path` read/write for this program alone, puts the line in raw
-  // 8-bit mode (speed untouched) and asks the driver for low latency where it
-  // has such a mode. False when the port cannot be opened or is held by
-  // someone else; no port is open then.
+  // Opens `path` (a device such as /dev/ttyUSB0, or \\.\COM7 on Windows)
+  // read/write for this program alone, puts the line in raw 8-bit mode (speed
+  // untouched) and asks the driver for low latency where it has such a mode.
+  // False when the port cannot be opened or is held by someone else; no port
+  // is open then.
   bool OpenPort(const std::string& path);
   // Drops DTR, gives up the exclusive hold and closes. True with no port
-  // open. False when close() reported an error; the descriptor is released
-  // all the same (Linux frees it), so the port never counts as open afterwards.
+  // open. False when the close reported an error; the port is released all
+  // the same (the system frees it), so it never counts as open afterwards.
   bool ClosePort();
-  bool IsOpen() const { return fd_.valid(); }
-  // errno of the last failed OpenPort or ClosePort, for the log.
-  int lastError() const { return lastError_; }
+  bool IsOpen() const;
+  // The system's code for why the last OpenPort or ClosePort failed (errno,
+  // or GetLastError() on Windows), for the log.
+  int lastError() const;
 
   // Writes the whole frame; a short write starts again from the first byte
   // (the frame's leading 0x00 makes the receiver drop the partial copy).
@@ -45,18 +47,17 @@ class SerialChannel {
 
   // Ends the wait of ReadByte or WriteFrame running now on another thread,
   // and fails every wait after it at once with kCancelled, until
-  // ClearCancel. Thread-safe and async-signal-safe (one write to an eventfd).
+  // ClearCancel. Thread-safe and async-signal-safe (one write to an eventfd,
+  // or one SetEvent on Windows).
   void RequestCancel();
   // Lets waits run again; called before each operation.
   void ClearCancel();
   bool CancelRequested() const;
 
  private:
-  sys::UniqueFd fd_;
-  // Readable while a cancel is pending; lives as long as the channel, port
-  // or not, so a cancel that comes between two ports is not lost.
-  sys::UniqueFd cancel_;
-  int lastError_ = 0;
+  // The platform's handles: serial_channel_posix.cpp, serial_channel_win32.cpp.
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
 };
 
 }  // namespace tarvo::link

@@ -1,5 +1,5 @@
-#include "link/serial_channel.h"
-
+// The serial channel on Linux and other POSIX systems: a tty in raw mode,
+// waited on with poll() beside an eventfd that carries the cancel.
 #include <fcntl.h>
 #include <linux/serial.h>
 #include <poll.h>
@@ -11,6 +11,9 @@
 
 #include <cerrno>
 #include <chrono>
+
+#include "link/serial_channel.h"
+#include "sys/unique_fd.h"
 
 namespace tarvo::link {
 namespace {
@@ -80,24 +83,44 @@ Wait WaitFor(int fd, short events, int cancelFd, Clock::time_point deadline, sho
 
 }  // namespace
 
-SerialChannel::SerialChannel() : cancel_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+struct SerialChannel::Impl {
+  sys::UniqueFd fd;
+  // Readable while a cancel is pending; lives as long as the channel, port
+  // or not, so a cancel that comes between two ports is not lost.
+  sys::UniqueFd cancel{::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)};
+  int lastError = 0;
+};
+
+SerialChannel::SerialChannel() : impl_(std::make_unique<Impl>()) {}
+
+SerialChannel::~SerialChannel() {
+  ClosePort();
+}
+
+bool SerialChannel::IsOpen() const {
+  return impl_->fd.valid();
+}
+
+int SerialChannel::lastError() const {
+  return impl_->lastError;
+}
 
 bool SerialChannel::OpenPort(const std::string& path) {
   ClosePort();
   sys::UniqueFd fd(::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
   if (!fd.valid()) {
-    lastError_ = errno;
+    impl_->lastError = errno;
     return false;
   }
   // flock keeps out other programs that honour it; TIOCEXCL keeps out every
   // other open() of the tty, except root's. Root gets past TIOCEXCL and stops
   // at the lock: both mean the port is held, and say so alike (EBUSY).
   if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
-    lastError_ = errno == EWOULDBLOCK ? EBUSY : errno;
+    impl_->lastError = errno == EWOULDBLOCK ? EBUSY : errno;
     return false;
   }
   if (::ioctl(fd.get(), TIOCEXCL) != 0 || !MakeRaw(fd.get())) {
-    lastError_ = errno;
+    impl_->lastError = errno;
     // The exclusive flag belongs to the tty, not to this descriptor: leave
     // none behind on a port we do not keep.
     (void)::ioctl(fd.get(), TIOCNXCL);
@@ -106,29 +129,29 @@ bool SerialChannel::OpenPort(const std::string& path) {
   AskForLowLatency(fd.get());
   int dtr = TIOCM_DTR;
   (void)::ioctl(fd.get(), TIOCMBIS, &dtr);  // a pseudo-terminal has no DTR
-  fd_ = std::move(fd);
+  impl_->fd = std::move(fd);
   return true;
 }
 
 bool SerialChannel::ClosePort() {
-  if (!fd_.valid()) return true;
+  if (!impl_->fd.valid()) return true;
   int dtr = TIOCM_DTR;
-  (void)::ioctl(fd_.get(), TIOCMBIC, &dtr);
-  (void)::ioctl(fd_.get(), TIOCNXCL);
-  if (fd_.reset() != 0) {
-    lastError_ = errno;
+  (void)::ioctl(impl_->fd.get(), TIOCMBIC, &dtr);
+  (void)::ioctl(impl_->fd.get(), TIOCNXCL);
+  if (impl_->fd.reset() != 0) {
+    impl_->lastError = errno;
     return false;
   }
   return true;
 }
 
 Result<void> SerialChannel::WriteFrame(std::span<const std::uint8_t> frame) {
-  if (!fd_.valid()) return LinkError::kPortGone;
+  if (!impl_->fd.valid()) return LinkError::kPortGone;
   if (frame.empty()) return LinkError::kWriteFailed;
   for (int attempt = 0; attempt < kMaxWriteAttempts; ++attempt) {
     short revents = 0;
     const auto deadline = Clock::now() + std::chrono::milliseconds(kWriteStallMs);
-    switch (WaitFor(fd_.get(), POLLOUT, cancel_.get(), deadline, revents)) {
+    switch (WaitFor(impl_->fd.get(), POLLOUT, impl_->cancel.get(), deadline, revents)) {
       case Wait::kReady:
         break;
       case Wait::kCancelled:
@@ -138,7 +161,7 @@ Result<void> SerialChannel::WriteFrame(std::span<const std::uint8_t> frame) {
         return LinkError::kWriteFailed;
     }
     if ((revents & (POLLERR | POLLHUP | POLLNVAL)) != 0) return LinkError::kPortGone;
-    const ssize_t written = ::write(fd_.get(), frame.data(), frame.size());
+    const ssize_t written = ::write(impl_->fd.get(), frame.data(), frame.size());
     if (written == static_cast<ssize_t>(frame.size())) return {};
     if (written < 0 && errno == EIO) return LinkError::kPortGone;
     if (written < 0 && errno != EAGAIN && errno != EINTR) return LinkError::kWriteFailed;
@@ -147,11 +170,11 @@ Result<void> SerialChannel::WriteFrame(std::span<const std::uint8_t> frame) {
 }
 
 Result<std::uint8_t> SerialChannel::ReadByte(std::uint32_t timeoutMs) {
-  if (!fd_.valid()) return LinkError::kPortGone;
+  if (!impl_->fd.valid()) return LinkError::kPortGone;
   const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
   for (;;) {
     short revents = 0;
-    switch (WaitFor(fd_.get(), POLLIN, cancel_.get(), deadline, revents)) {
+    switch (WaitFor(impl_->fd.get(), POLLIN, impl_->cancel.get(), deadline, revents)) {
       case Wait::kReady:
         break;
       case Wait::kTimeout:
@@ -164,7 +187,7 @@ Result<std::uint8_t> SerialChannel::ReadByte(std::uint32_t timeoutMs) {
     // Bytes still buffered are read before a hang-up is believed.
     if ((revents & POLLIN) == 0) return LinkError::kPortGone;
     std::uint8_t byte = 0;
-    const ssize_t n = ::read(fd_.get(), &byte, 1);
+    const ssize_t n = ::read(impl_->fd.get(), &byte, 1);
     if (n == 1) return byte;
     if (n < 0 && (errno == EAGAIN || errno == EINTR)) {
       if (RemainingMs(deadline) == 0) return LinkError::kTimeout;
@@ -179,17 +202,17 @@ void SerialChannel::RequestCancel() {
   // code the signal interrupted.
   const int savedErrno = errno;
   const std::uint64_t one = 1;
-  [[maybe_unused]] const ssize_t n = ::write(cancel_.get(), &one, sizeof one);
+  [[maybe_unused]] const ssize_t n = ::write(impl_->cancel.get(), &one, sizeof one);
   errno = savedErrno;
 }
 
 void SerialChannel::ClearCancel() {
   std::uint64_t pending = 0;
-  [[maybe_unused]] const ssize_t n = ::read(cancel_.get(), &pending, sizeof pending);
+  [[maybe_unused]] const ssize_t n = ::read(impl_->cancel.get(), &pending, sizeof pending);
 }
 
 bool SerialChannel::CancelRequested() const {
-  pollfd p{cancel_.get(), POLLIN, 0};
+  pollfd p{impl_->cancel.get(), POLLIN, 0};
   return ::poll(&p, 1, 0) > 0 && (p.revents & POLLIN) != 0;
 }
 
