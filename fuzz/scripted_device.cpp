@@ -55,10 +55,15 @@ link::Result<std::uint8_t> ScriptedDevice::Read() {
 
 }  // namespace tarvo::fuzz
 
-// The serial channel of the fuzz target: no port, no descriptors, no waiting.
+// The serial channel of the fuzz target, as one more platform beside
+// serial_channel_posix.cpp: no port, no descriptors, no waiting.
 namespace tarvo::link {
 
+struct SerialChannel::Impl {};
+
 SerialChannel::SerialChannel() = default;
+
+SerialChannel::~SerialChannel() = default;
 
 bool SerialChannel::OpenPort(const std::string&) {
   return true;
@@ -66,6 +71,14 @@ bool SerialChannel::OpenPort(const std::string&) {
 
 bool SerialChannel::ClosePort() {
   return true;
+}
+
+bool SerialChannel::IsOpen() const {
+  return fuzz::ScriptedDevice::Current() != nullptr;
+}
+
+int SerialChannel::lastError() const {
+  return 0;
 }
 
 Result<void> SerialChannel::WriteFrame(std::span<const std::uint8_t> frame) {

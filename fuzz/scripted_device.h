@@ -3,8 +3,8 @@
 // the script; reads take its bytes one at a time and time out at once when
 // none is waiting, so a starved operation ends without any real wait.
 //
-// The fuzz target links this file's SerialChannel in place of the POSIX one
-// (src/link/serial_channel.cpp is left out of it): DeviceLink, the handshake
+// The fuzz target links this file's SerialChannel in place of the platform's
+// (src/link/serial_channel_posix.cpp is left out of it): DeviceLink, the handshake
 // and every operation above them are the program's own code.
 #pragma once
 
