@@ -5,6 +5,7 @@
 // all read this one table.
 #pragma once
 
+#include <cstddef>
 #include <span>
 #include <string>
 #include <string_view>
@@ -12,6 +13,7 @@
 
 #include "protocol/form.h"
 #include "protocol/input_filter.h"
+#include "protocol/setting_bounds.h"
 
 namespace tarvo::protocol {
 
@@ -25,9 +27,31 @@ inline constexpr unsigned kReadOnly = 4;  // cannot be typed into
 inline constexpr unsigned kScroll = 8;    // scrolls horizontally while typing
 }  // namespace style
 
+// The operations that read a control's value from the device and write it
+// back, with the index of one that serves several settings. A read-only value
+// has no `set`; a control with neither stands for nothing in the device.
+struct SettingOperations {
+  std::string_view get{};
+  std::string_view set{};
+  int index = 0;
+};
+
+// What the device takes whole as a control's value, beyond what the kind and
+// the input filter say. The Set operations apply these limits to whatever a
+// control holds; values that come from outside the window (profiles) are
+// checked against them before anything is sent.
+struct ValueRule {
+  bool number = false;  // an edit holding a decimal number within `range`
+  Range range{};
+  std::size_t maxChars = 0;    // a text: the most characters sent whole (0: never sent)
+  std::size_t exactChars = 0;  // a text the device takes only at this length
+  int firstRow = 1;            // a list: the rows from here to the last are values
+};
+
 struct ControlDefinition {
   ControlId id = 0;
-  // Stable name for files and scripts, "group.item" in lower case ("lora.dev_eui").
+  // Stable name for files and scripts, grouped like the window's pages, in
+  // lower case: "lora.dev_eui", "sensors.immobility.t1_s", "ble.siz_tags[0]".
   std::string_view key{};
   ControlKind kind = ControlKind::kEdit;
   // A checkbox's own text (UTF-8). Edits and lists have none: the label
@@ -38,6 +62,8 @@ struct ControlDefinition {
   std::vector<std::string> rows{};  // lists: row 0 is a single blank, "no value"
   int initialSelection = -1;        // lists, after start-up; -1 = none
   InputFilter filter{};             // edits
+  SettingOperations setting{};
+  ValueRule value{};
 };
 
 // Every value-holding control, in ascending id order.

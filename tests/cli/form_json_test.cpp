@@ -23,7 +23,7 @@ TEST(FormJson, KeysAndIdsNameTheSameValues) {
 
   EXPECT_EQ(byId["1212"], "70B3D57ED0001234");
   EXPECT_EQ(byKey["lora.dev_eui"], "70B3D57ED0001234");
-  EXPECT_EQ(byKey["log.xnb"], true);
+  EXPECT_EQ(byKey["logs.xnb"], true);
   EXPECT_EQ(byKey["lora.band"], 2);
   EXPECT_EQ(byKey["ble.siz_rssi"], 0);
   ASSERT_EQ(byId.size(), byKey.size());

@@ -3,6 +3,7 @@
 // expects, filters sit on edits, and every key names one control.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
 #include <set>
 
@@ -11,12 +12,13 @@
 #include "protocol/groups.h"
 #include "protocol/log_flags.h"
 #include "protocol/memory_form.h"
+#include "protocol/operation_registry.h"
 
 namespace tarvo::protocol {
 namespace {
 
 TEST(ControlTable, EachControlIsDefinedOnceAndConsistently) {
-  const std::regex keyPattern("[a-z_]+\\.[a-z0-9_]+");
+  const std::regex keyPattern("[a-z_]+(\\.[a-z0-9_]+)+(\\[[0-9]\\])?");
   std::set<std::string_view> keys;
   ControlId previous = 0;
   for (const auto& c : ControlInventory()) {
@@ -71,12 +73,49 @@ TEST(ControlTable, TheLogWordCoversExactlyTheLogBoxes) {
     const ControlDefinition* box = FindControl(flag.box);
     ASSERT_NE(box, nullptr) << flag.box;
     EXPECT_EQ(box->kind, ControlKind::kCheckbox) << flag.box;
-    EXPECT_TRUE(box->key.starts_with("log.")) << box->key;
+    EXPECT_TRUE(box->key.starts_with("logs.")) << box->key;
     boxes.insert(flag.box);
   }
   for (const auto& c : ControlInventory()) {
-    if (c.key.starts_with("log.")) {
+    if (c.key.starts_with("logs.")) {
       EXPECT_TRUE(boxes.contains(c.id)) << c.key << " has no bit";
+    }
+  }
+}
+
+// Each control names the operations that read and write it; the names are
+// the registry's, a write reads back through its own read, and a setting row
+// targets exactly the controls that name it.
+TEST(ControlTable, ControlsNameTheOperationsOfTheirSetting) {
+  for (const auto& c : ControlInventory()) {
+    SCOPED_TRACE(c.key);
+    if (c.setting.get.empty()) {
+      EXPECT_EQ(c.id, ctl::kNoSignalVibro) << "only this box has no command";
+      continue;
+    }
+    const OperationEntry* get = FindOperation(c.setting.get);
+    ASSERT_NE(get, nullptr);
+    EXPECT_EQ(get->kind, OperationKind::kRead);
+    EXPECT_EQ(c.setting.set.empty(), (c.style & style::kReadOnly) != 0);
+    const int indexes = std::max(get->indexCount, 1);
+    EXPECT_LT(c.setting.index, indexes);
+    if (c.setting.set.empty()) continue;
+    const OperationEntry* set = FindOperation(c.setting.set);
+    ASSERT_NE(set, nullptr);
+    EXPECT_EQ(PairedGet(*set), get);
+  }
+  for (const auto& group : OperationGroups()) {
+    for (const SettingRow& row : group.rows) {
+      for (std::size_t i = 0; i < row.targets.size(); ++i) {
+        const ControlDefinition* control = FindControl(row.targets[i].control);
+        ASSERT_NE(control, nullptr);
+        SCOPED_TRACE(control->key);
+        if (!row.getName.empty()) {
+          EXPECT_EQ(control->setting.get, row.getName);
+        }
+        EXPECT_EQ(control->setting.set, row.setName);
+        EXPECT_EQ(control->setting.index, row.indexed ? static_cast<int>(i) : 0);
+      }
     }
   }
 }
