@@ -1,5 +1,8 @@
 #include "sim/command_line.h"
 
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <cstdio>
 #include <optional>
 
 #include "sim/option_text.h"
@@ -69,76 +72,155 @@ bool ParseAuxList(std::string_view text, std::vector<AuxDevice>& out) {
   return true;
 }
 
+namespace {
+
+// The options as given: CLI11 finds them on the command line, in any order
+// and also as --name=value; their values are read here, so that every
+// message stays the program's own.
+struct GivenOptions {
+  CLI::App app;
+  bool help = false;
+  bool trace = false;
+  bool noRegister = false;
+  // A value option may appear without a value: CLI11 then records an empty
+  // one, and the reader tells that from a value given empty.
+  CLI::Option* Value(const std::string& name, CLI::MultiOptionPolicy policy) {
+    return app.add_option(name)->expected(0, 1)->multi_option_policy(policy);
+  }
+  CLI::Option* state = nullptr;
+  CLI::Option* connectDelay = nullptr;
+  CLI::Option* baud = nullptr;
+  CLI::Option* aux = nullptr;
+  CLI::Option* faults = nullptr;
+  CLI::Option* randomFaults = nullptr;
+  CLI::Option* faultKinds = nullptr;
+  CLI::Option* seed = nullptr;
+
+  GivenOptions() {
+    app.set_help_flag();
+    app.allow_extras();
+    app.add_flag("-h,--help", help);
+    app.add_flag("--trace", trace);
+    app.add_flag("--no-register", noRegister);
+    using Policy = CLI::MultiOptionPolicy;
+    state = Value("--state", Policy::TakeLast);
+    connectDelay = Value("--connect-delay", Policy::TakeLast);
+    baud = Value("--baud", Policy::TakeLast);
+    aux = Value("--aux", Policy::TakeLast);
+    faults = Value("--fault", Policy::TakeAll);
+    randomFaults = Value("--random-faults", Policy::TakeLast);
+    faultKinds = Value("--fault-kinds", Policy::TakeLast);
+    seed = Value("--seed", Policy::TakeLast);
+  }
+};
+
+// Reads the values of the options; the first problem ends it.
+class ValueReader {
+ public:
+  ValueReader(std::span<const std::string_view> args, std::string& error)
+      : args_(args), error_(error) {}
+
+  // The option's last value; false when it was not given or (with `error`
+  // set) given without a value.
+  bool Take(const CLI::Option* option, std::string& value) {
+    if (!ok() || option->count() == 0) return false;
+    if (!HasValues(option)) return false;
+    value = option->results().back();
+    return true;
+  }
+  // False with `error` set when the option appeared without its value.
+  bool HasValues(const CLI::Option* option) {
+    const auto& values = option->results();
+    if (std::find(values.begin(), values.end(), "") == values.end()) return true;
+    const std::string name = option->get_name();
+    for (std::size_t i = 0; i < args_.size(); ++i) {
+      if (args_[i] == name && (i + 1 == args_.size() || args_[i + 1].starts_with("-"))) {
+        return Fail(name + " needs a value");
+      }
+    }
+    return true;
+  }
+  bool Bad(const CLI::Option* option, std::string_view value) {
+    return Fail("bad value for " + option->get_name() + ": \"" + std::string(value) + "\"");
+  }
+  bool Fail(std::string message) {
+    if (ok()) error_ = std::move(message);
+    return false;
+  }
+  bool ok() const { return error_.empty(); }
+
+ private:
+  std::span<const std::string_view> args_;
+  std::string& error_;
+};
+
+}  // namespace
+
 bool ParseCommandLine(std::span<const std::string_view> args, CommandLine& out,
                       std::string& error) {
+  GivenOptions given;
+  // CLI11 takes the words last first.
+  std::vector<std::string> words(args.rbegin(), args.rend());
+  try {
+    given.app.parse(words);
+  } catch (const CLI::ParseError& e) {
+    error = e.what();
+    return false;
+  }
+  error.clear();
+  if (!given.app.remaining().empty()) {
+    error = "unknown option " + given.app.remaining().front();
+    return false;
+  }
+
   SimulatorOptions& o = out.options;
-  o.registerPort = true;
+  out.help = given.help;
+  o.registerPort = !given.noRegister;
+  if (given.trace) {
+    o.trace = [](std::string_view line) {
+      std::fprintf(stderr, "tarvo-sim: %.*s\n", static_cast<int>(line.size()), line.data());
+    };
+  }
+  ValueReader read(args, error);
+  std::string v;
+  if (read.Take(given.state, v)) {
+    if (v.empty()) return read.Bad(given.state, v);
+    o.statePath = v;
+  }
+  if (read.Take(given.connectDelay, v)) {
+    unsigned ms = 0;
+    if (!ParseNumber(v, ms)) return read.Bad(given.connectDelay, v);
+    o.behaviour.connectDelay = std::chrono::milliseconds(ms);
+  }
+  if (read.Take(given.baud, v) && (!ParseNumber(v, o.baud) || o.baud == 0)) {
+    return read.Bad(given.baud, v);
+  }
+  if (read.Take(given.aux, v)) {
+    std::vector<AuxDevice> list;
+    if (!ParseAuxList(v, list)) return read.Bad(given.aux, v);
+    o.adjustState = [list](DeviceState& s) { s.auxDevices = list; };
+  }
+  if (given.faults->count() > 0 && !read.HasValues(given.faults)) return false;
+  for (const std::string& fault : given.faults->results()) {
+    if (!AddFaultOption(o.faults, fault, error)) return false;
+  }
   std::optional<unsigned> percent;
+  if (read.Take(given.randomFaults, v)) {
+    unsigned pct = 0;
+    if (!ParseNumber(v, pct) || pct > 100) return read.Bad(given.randomFaults, v);
+    percent = pct;
+  }
   std::vector<FaultKind> kinds;
-  std::uint32_t seed = 1;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string_view arg = args[i];
-    const auto value = [&](std::string_view& v) {
-      if (i + 1 >= args.size()) {
-        error = std::string(arg) + " needs a value";
-        return false;
-      }
-      v = args[++i];
-      return true;
-    };
-    const auto bad = [&](std::string_view v) {
-      error = "bad value for " + std::string(arg) + ": \"" + std::string(v) + "\"";
-      return false;
-    };
-    std::string_view v;
-    if (arg == "--help" || arg == "-h") {
-      out.help = true;
-    } else if (arg == "--trace") {
-      o.trace = [](std::string_view line) {
-        std::fprintf(stderr, "tarvo-sim: %.*s\n", static_cast<int>(line.size()), line.data());
-      };
-    } else if (arg == "--no-register") {
-      o.registerPort = false;
-    } else if (arg == "--state") {
-      if (!value(v)) return false;
-      if (v.empty()) return bad(v);
-      o.statePath = std::string(v);
-    } else if (arg == "--connect-delay") {
-      unsigned ms = 0;
-      if (!value(v)) return false;
-      if (!ParseNumber(v, ms)) return bad(v);
-      o.behaviour.connectDelay = std::chrono::milliseconds(ms);
-    } else if (arg == "--baud") {
-      if (!value(v)) return false;
-      if (!ParseNumber(v, o.baud) || o.baud == 0) return bad(v);
-    } else if (arg == "--aux") {
-      std::vector<AuxDevice> list;
-      if (!value(v)) return false;
-      if (!ParseAuxList(v, list)) return bad(v);
-      o.adjustState = [list](DeviceState& s) { s.auxDevices = list; };
-    } else if (arg == "--fault") {
-      if (!value(v)) return false;
-      if (!AddFaultOption(o.faults, v, error)) return false;
-    } else if (arg == "--random-faults") {
-      unsigned pct = 0;
-      if (!value(v)) return false;
-      if (!ParseNumber(v, pct) || pct > 100) return bad(v);
-      percent = pct;
-    } else if (arg == "--fault-kinds") {
-      if (!value(v)) return false;
-      for (std::string_view name : Split(v, ',')) {
-        const auto kind = ParseFaultKind(name);
-        if (!kind) return bad(v);
-        kinds.push_back(*kind);
-      }
-    } else if (arg == "--seed") {
-      if (!value(v)) return false;
-      if (!ParseNumber(v, seed)) return bad(v);
-    } else {
-      error = "unknown option " + std::string(arg);
-      return false;
+  if (read.Take(given.faultKinds, v)) {
+    for (std::string_view name : Split(v, ',')) {
+      const auto kind = ParseFaultKind(name);
+      if (!kind) return read.Bad(given.faultKinds, v);
+      kinds.push_back(*kind);
     }
   }
+  std::uint32_t seed = 1;
+  if (read.Take(given.seed, v) && !ParseNumber(v, seed)) return read.Bad(given.seed, v);
+  if (!read.ok()) return false;
   if (percent) o.faults.SetRandom(seed, *percent, kinds);
   return true;
 }
