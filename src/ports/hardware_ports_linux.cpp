@@ -86,4 +86,8 @@ std::vector<SerialPort> ListHardwarePorts() {
   return ports;
 }
 
+std::string DevicePath(std::string_view portName) {
+  return std::string(portName);
+}
+
 }  // namespace tarvo::ports

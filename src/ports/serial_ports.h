@@ -14,11 +14,16 @@
 namespace tarvo::ports {
 
 struct SerialPort {
-  std::string path;         // what the port is opened by, e.g. /dev/ttyUSB0
+  std::string path;         // the port's name: /dev/ttyUSB0, or COM7 on Windows
   std::string description;  // tells two adapters apart, e.g. "FTDI FT232R USB UART (serial A9)"
 
   bool operator==(const SerialPort&) const = default;
 };
+
+// What SerialChannel::OpenPort takes for a port of the list: the path itself
+// where ports are device files, \\.\COM7 for COM7 on Windows (a name that is
+// already such a path is kept).
+std::string DevicePath(std::string_view portName);
 
 // "%s : %s": the path, " : ", the description.
 std::string PortEntryText(const SerialPort& port);
