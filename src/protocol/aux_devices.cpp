@@ -104,14 +104,15 @@ AuxWrite Refused(Outcome failure) {
   return write;
 }
 
-AuxWrite ReadAuxWrite(const Form& form, const AuxGroup& group,
+AuxWrite ReadAuxWrite(const OperationContext& ctx, const AuxGroup& group,
                       std::optional<std::uint8_t> (*typeForRow)(int), Range values) {
+  const Form& form = ctx.form;
   AuxWrite write;
-  const std::string macText = FirstChars(form.Text(group.mac), kMacReadLimit);
+  const std::string macText = ReadEdit(ctx, group.mac, kMacReadLimit);
   if (macText.empty()) return Refused(Outcome::kError);
   write.row = form.Selection(group.typeList);
   if (write.row <= 0) return Refused(Outcome::kError);
-  const std::string valueText = FirstChars(form.Text(group.value), kValueReadLimit);
+  const std::string valueText = ReadEdit(ctx, group.value, kValueReadLimit);
   if (valueText.empty()) return Refused(Outcome::kError);
   write.value = ParseDecimal(valueText);
   if (CharCount(macText) != wire::kMacChars) return Refused(Outcome::kWrongDataLength);
@@ -212,7 +213,7 @@ Outcome SetGasAnalyzerData(OperationContext& ctx) {
   Form& form = ctx.form;
   LogProgress(form, "Setting", "gas analyzer data");
   const AuxWrite write =
-      ReadAuxWrite(form, kGasAnalyzer, GasAnalyzerTypeForRow, bounds::kGasAnalyzerPeriod);
+      ReadAuxWrite(ctx, kGasAnalyzer, GasAnalyzerTypeForRow, bounds::kGasAnalyzerPeriod);
   if (write.failure != Outcome::kSuccess) return Report(form, write.failure);
   const Outcome outcome =
       CheckSetReply(Exchange(ctx, cmd::kSetAuxDevice, write.request), std::nullopt);
@@ -232,7 +233,7 @@ Outcome SetGasAnalyzerData(OperationContext& ctx) {
 Outcome SetTokenData(OperationContext& ctx) {
   Form& form = ctx.form;
   LogProgress(form, "Setting", "token data");
-  const AuxWrite write = ReadAuxWrite(form, kToken, TokenTypeForRow, bounds::kTokenOnOff);
+  const AuxWrite write = ReadAuxWrite(ctx, kToken, TokenTypeForRow, bounds::kTokenOnOff);
   if (write.failure != Outcome::kSuccess) return Report(form, write.failure);
   return Report(form,
                 CheckSetReply(Exchange(ctx, cmd::kSetAuxDevice, write.request), std::nullopt));

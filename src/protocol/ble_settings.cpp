@@ -122,7 +122,7 @@ Outcome SetSizTag(OperationContext& ctx, int n) {
   Form& form = ctx.form;
   if (!IsSizTag(n)) return Report(form, Outcome::kError);
   LogProgress(form, "Setting", SizTagWords(n));
-  const std::string text = FirstChars(form.Text(SizTagEdit(n)), kMacReadLimit);
+  const std::string text = ReadEdit(ctx, SizTagEdit(n), kMacReadLimit);
   if (text.empty()) return Report(form, Outcome::kError);
   if (CharCount(text) != wire::kMacChars) return Report(form, Outcome::kWrongDataLength);
   const auto mac = wire::ParseMacText(text);
@@ -182,11 +182,11 @@ Outcome GetBracelet(OperationContext& ctx) {
 Outcome SetBracelet(OperationContext& ctx) {
   Form& form = ctx.form;
   LogProgress(form, "Setting", "bracelet");
-  const std::string macText = FirstChars(form.Text(ctl::kBraceletMac), kMacReadLimit);
+  const std::string macText = ReadEdit(ctx, ctl::kBraceletMac, kMacReadLimit);
   if (macText.empty()) return Report(form, Outcome::kError);
   const int row = form.Selection(ctl::kBraceletType);
   if (row <= 0) return Report(form, Outcome::kError);
-  const std::string periodText = FirstChars(form.Text(ctl::kBraceletPeriod), 3);
+  const std::string periodText = ReadEdit(ctx, ctl::kBraceletPeriod, 3);
   if (periodText.empty()) return Report(form, Outcome::kError);
   const std::int64_t period = ParseDecimal(periodText);
   if (CharCount(macText) != wire::kMacChars) return Report(form, Outcome::kWrongDataLength);

@@ -2,7 +2,16 @@
 
 #include <string>
 
+#include "protocol/device_text.h"
+
 namespace tarvo::protocol {
+
+std::string ReadEdit(const OperationContext& ctx, ControlId id, std::size_t maxChars) {
+  const std::string text = ctx.form.Text(id);
+  std::string taken = FirstChars(text, maxChars);
+  if (taken.size() != text.size() && ctx.onReadCut) ctx.onReadCut(id, taken);
+  return taken;
+}
 
 void LogProgress(Form& form, std::string_view verb, std::string_view words) {
   std::string line(verb);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "link/device_link.h"
@@ -14,6 +15,10 @@
 #include "protocol/outcome.h"
 
 namespace tarvo::protocol {
+
+// The first `maxChars` characters of an edit, as a Set reads it; a longer
+// text is cut, and the cut reported through ctx.onReadCut.
+std::string ReadEdit(const OperationContext& ctx, ControlId id, std::size_t maxChars);
 
 // "Getting APN...   ": the outcome line completes it.
 void LogProgress(Form& form, std::string_view verb, std::string_view words);

@@ -112,7 +112,7 @@ Outcome SetLoraHopData(OperationContext& ctx) {
   std::array<std::uint8_t, 3> request{0, 0, 0};
   std::size_t length = 1;
   if (form.IsChecked(ctl::kLoraHopFlag)) {
-    const std::string text = FirstChars(form.Text(ctl::kLoraHopPeriod), 7);
+    const std::string text = ReadEdit(ctx, ctl::kLoraHopPeriod, 7);
     if (text.empty()) return Report(form, Outcome::kError);
     const std::int64_t period = ParseDecimal(text);
     if (!bounds::kLoraHopPeriod.Holds(period)) return Report(form, Outcome::kOutOfRange);

@@ -144,7 +144,7 @@ Outcome SetImmobilitySettings(OperationContext& ctx) {
   if (form.IsChecked(ctl::kImmobilityEnable)) {
     std::array<std::int64_t, kTimes.size()> seconds{};
     for (std::size_t i = 0; i < kTimes.size(); ++i) {
-      const std::string text = FirstChars(form.Text(kTimes[i].edit), kTimeReadLimit);
+      const std::string text = ReadEdit(ctx, kTimes[i].edit, kTimeReadLimit);
       if (text.empty()) return Report(form, Outcome::kError);
       seconds[i] = ParseDecimal(text);
     }

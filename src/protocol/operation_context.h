@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <string_view>
 
 #include "link/device_link.h"
 #include "protocol/aux_device_cache.h"
@@ -18,6 +20,9 @@ struct OperationContext {
   // The per-byte wait for the reply to a command: the command map's. Tests
   // shorten it, so that a reply that never comes costs them little time.
   std::uint32_t (*replyTimeoutMs)(CommandCode code) = &ReplyTimeoutMs;
+  // Told when an operation reads an edit only in part, because its text is
+  // longer than the operation takes (see ReadEdit); the command line says so.
+  std::function<void(ControlId id, std::string_view taken)> onReadCut = {};
 };
 
 }  // namespace tarvo::protocol

@@ -77,13 +77,15 @@ Outcome ShowValue(Form& form, const SettingRow& row, ControlId control,
 
 // Reads and checks the control; the request grows by the value, or the
 // outcome says why nothing may be sent.
-Outcome ReadValue(const Form& form, const SettingRow& row, ControlId control, Request& request) {
+Outcome ReadValue(const OperationContext& ctx, const SettingRow& row, ControlId control,
+                  Request& request) {
+  const Form& form = ctx.form;
   switch (row.shape) {
     case Shape::kFlag:
       request.Push(form.IsChecked(control) ? 1 : 0);
       return Outcome::kSuccess;
     case Shape::kText: {
-      const std::string text = FirstChars(form.Text(control), row.readLimit);
+      const std::string text = ReadEdit(ctx, control, row.readLimit);
       const std::size_t chars = CharCount(text);
       if (row.textRule == TextRule::kBelowReadLimit && chars == row.readLimit) {
         return Outcome::kError;
@@ -98,7 +100,7 @@ Outcome ReadValue(const Form& form, const SettingRow& row, ControlId control, Re
       return Outcome::kSuccess;
     }
     case Shape::kNumber: {
-      const std::string text = FirstChars(form.Text(control), row.readLimit);
+      const std::string text = ReadEdit(ctx, control, row.readLimit);
       if (text.empty()) return Outcome::kError;
       const std::int64_t number = ParseDecimal(text);
       if (!row.range.Holds(number)) return Outcome::kOutOfRange;
@@ -144,7 +146,7 @@ Outcome RunSet(OperationContext& ctx, const SettingRow& row, int index) {
   Request request;
   const auto indexByte = IndexByte(row, index);
   if (indexByte) request.Push(*indexByte);
-  const Outcome valid = ReadValue(form, row, target->control, request);
+  const Outcome valid = ReadValue(ctx, row, target->control, request);
   if (valid != Outcome::kSuccess) return Report(form, valid);
   if (request.overflow()) return Report(form, Outcome::kError);
 
