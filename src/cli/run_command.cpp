@@ -1,21 +1,28 @@
 #include "cli/run_command.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <charconv>
 #include <cstring>
-#include <fstream>
+#include <filesystem>
 #include <optional>
 #include <ostream>
 #include <vector>
 
 #include "cli/form_json.h"
+#include "cli/interrupt_watch.h"
 #include "link/device_link.h"
 #include "link/handshake.h"
+#include "link/open_failure.h"
 #include "link/serial_channel.h"
 #include "protocol/bulk_sequences.h"
 #include "protocol/control_inventory.h"
+#include "protocol/device_text.h"
 #include "protocol/memory_form.h"
 #include "protocol/operation_registry.h"
+#include "sys/atomic_file.h"
 
 namespace tarvo::cli {
 namespace {
@@ -40,6 +47,9 @@ struct RunOptions {
   bool formKeys = false;
   std::vector<OperationCall> calls;
   bool help = false;
+  // Lines for standard error about calls that run but will not do what
+  // their words may suggest.
+  std::vector<std::string> notes;
 };
 
 // A usage error: the message for standard error.
@@ -47,11 +57,28 @@ struct UsageError {
   std::string message;
 };
 
-std::optional<int> ParseInt(std::string_view text) {
+// A decimal int, or why not.
+struct ParsedInt {
+  std::optional<int> value;
+  bool outOfRange = false;  // digits only, but too many for any index or id
+};
+
+ParsedInt ParseInt(std::string_view text) {
   int value = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return value;
+  const char* last = text.data() + text.size();
+  const auto [end, ec] = std::from_chars(text.data(), last, value);
+  if (end != last) return {};
+  if (ec == std::errc::result_out_of_range) return {std::nullopt, true};
+  if (ec != std::errc()) return {};
+  return {value};
+}
+
+std::string Quoted(std::string_view text) {
+  return "\"" + std::string(text) + "\"";
+}
+
+std::string ControlName(const protocol::ControlDefinition& control) {
+  return "control " + std::to_string(control.id) + " (" + std::string(control.key) + ")";
 }
 
 std::optional<UsageError> CheckPreset(const ControlPreset& preset) {
@@ -63,7 +90,7 @@ std::optional<UsageError> CheckPreset(const ControlPreset& preset) {
       if (v == "0" || v == "1") return std::nullopt;
       return UsageError{"checkbox " + std::to_string(preset.control->id) + " takes 0 or 1"};
     case ControlKind::kList: {
-      const auto row = ParseInt(v);
+      const auto row = ParseInt(v).value;
       const int rows = static_cast<int>(preset.control->rows.size());
       if (row && *row >= -1 && *row < rows) return std::nullopt;
       return UsageError{"list " + std::to_string(preset.control->id) + " takes a row from -1 to " +
@@ -75,10 +102,12 @@ std::optional<UsageError> CheckPreset(const ControlPreset& preset) {
 
 std::optional<UsageError> ParseSet(std::string_view text, RunOptions& options) {
   const auto eq = text.find('=');
+  if (eq == std::string_view::npos) return UsageError{"--set takes ID=VALUE"};
   const auto id = ParseInt(text.substr(0, eq));
-  if (eq == std::string_view::npos || !id) return UsageError{"--set takes ID=VALUE"};
-  const auto* control = protocol::FindControl(*id);
-  if (!control) return UsageError{"no control with id " + std::to_string(*id)};
+  if (id.outOfRange) return UsageError{"no control with id " + std::string(text.substr(0, eq))};
+  if (!id.value) return UsageError{"--set takes ID=VALUE"};
+  const auto* control = protocol::FindControl(*id.value);
+  if (!control) return UsageError{"no control with id " + std::to_string(*id.value)};
   ControlPreset preset{control, std::string(text.substr(eq + 1))};
   if (auto error = CheckPreset(preset)) return error;
   options.presets.push_back(std::move(preset));
@@ -91,20 +120,26 @@ std::optional<UsageError> ParseOperation(std::string_view word, RunOptions& opti
     return std::nullopt;
   }
   const auto colon = word.find(':');
-  const std::string_view name = word.substr(0, colon);
+  const std::string name(word.substr(0, colon));
   const auto* entry = protocol::FindOperation(name);
-  if (!entry) return UsageError{"unknown operation " + std::string(name)};
+  if (!entry) return UsageError{"unknown operation " + name};
   if (colon == std::string_view::npos) {
-    if (entry->indexCount > 0) return UsageError{std::string(name) + " needs an index: NAME:INDEX"};
+    if (entry->indexCount > 0) return UsageError{name + " needs an index: NAME:INDEX"};
     options.calls.push_back({entry, 0});
     return std::nullopt;
   }
-  if (entry->indexCount == 0) return UsageError{std::string(name) + " takes no index"};
+  if (entry->indexCount == 0) return UsageError{name + " takes no index"};
+  const std::string range = "0 to " + std::to_string(entry->indexCount - 1);
   const auto index = ParseInt(word.substr(colon + 1));
-  if (!index) return UsageError{"the index of " + std::string(name) + " is not a number"};
+  if (index.outOfRange) return UsageError{"the index of " + name + " is out of range: " + range};
+  if (!index.value) return UsageError{"the index of " + name + " is not a number"};
   // An index outside the setting goes through: the operation itself decides
-  // what that means, as it would for any caller.
-  options.calls.push_back({entry, *index});
+  // what that means, as it would for any caller. The person is told.
+  if (*index.value < 0 || *index.value >= entry->indexCount) {
+    options.notes.push_back(std::string(word) + ": the index lies outside the setting's range, " +
+                            range);
+  }
+  options.calls.push_back({entry, *index.value});
   return std::nullopt;
 }
 
@@ -145,8 +180,47 @@ void ApplyPreset(protocol::Form& form, const ControlPreset& preset) {
       form.SetChecked(id, preset.value == "1");
       break;
     case ControlKind::kList:
-      form.Select(id, *ParseInt(preset.value));
+      form.Select(id, *ParseInt(preset.value).value);
       break;
+  }
+}
+
+// Why a file could not be written at `path` afterwards: it names a folder,
+// or no file can be made beside it. nullopt when it can.
+std::optional<std::string> CannotWrite(const std::filesystem::path& path) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path canonical = fs::weakly_canonical(path, ec);
+  const fs::path target = ec ? path : canonical;
+  int error = 0;
+  if (fs::is_directory(target, ec)) {
+    error = EISDIR;
+  } else {
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    std::string probe = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+    const int fd = ::mkostemp(probe.data(), O_CLOEXEC);
+    if (fd < 0) {
+      error = errno;
+    } else {
+      ::close(fd);
+      ::unlink(probe.c_str());
+    }
+  }
+  if (error == 0) return std::nullopt;
+  return "cannot write " + path.string() + ": " + std::strerror(error);
+}
+
+// Fills the form as given; a text that the edit's live input filter changes
+// is placed as the filter leaves it, and the person is told.
+void ApplyPresets(protocol::Form& form, const std::vector<ControlPreset>& presets,
+                  std::ostream& err) {
+  for (const auto& preset : presets) {
+    ApplyPreset(form, preset);
+    if (preset.control->kind != ControlKind::kEdit) continue;
+    const std::string placed = form.Text(preset.control->id);
+    if (placed == preset.value) continue;
+    err << "tarvoconfig-cli: " << ControlName(*preset.control) << " given " << Quoted(preset.value)
+        << ", placed " << Quoted(placed) << " (its input filter)\n";
   }
 }
 
@@ -175,13 +249,18 @@ void PrintRunHelp(std::ostream& out) {
          "                    ReadAllSettings or WriteAllSettings stands for every Get, or\n"
          "                    every Set, in the order of the window's bulk commands\n"
          "\n"
-         "The log is printed to standard output byte for byte, CR LF included.\n"
+         "The log is printed to standard output byte for byte, CR LF included. Standard\n"
+         "error says which given values did not reach the device as given: an index\n"
+         "outside its setting, a text an input filter changed, a text longer than the\n"
+         "operation reads. --form-out is written only after the run, whole or not at all.\n"
          "Exit status: 0 when every operation ended with \"success.\", 1 when any did not,\n"
-         "2 on a usage error, an unknown operation or control id, or a port that cannot be\n"
-         "opened (then nothing is sent).\n";
+         "2 on a usage error, an unknown operation or control id, a port that cannot be\n"
+         "opened (then nothing is sent), or a log or form that cannot be written;\n"
+         "130 or 143 after SIGINT or SIGTERM, which end the running wait and the run.\n";
 }
 
-int RunCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
+int RunCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err,
+               const RunTiming& timing) {
   RunOptions options;
   if (auto error = ParseArgs(args, options)) {
     err << "tarvoconfig-cli: " << error->message << " (see tarvoconfig-cli run --help)\n";
@@ -191,12 +270,12 @@ int RunCommand(std::span<const std::string> args, std::ostream& out, std::ostrea
     PrintRunHelp(out);
     return kAllSucceeded;
   }
-  std::ofstream formOut;
+  for (const auto& note : options.notes) err << "tarvoconfig-cli: " << note << "\n";
+  // The form is written only after the run, whole or not at all; a place it
+  // cannot go is found before anything is sent.
   if (options.formOut) {
-    formOut.open(*options.formOut, std::ios::binary | std::ios::trunc);
-    if (!formOut) {
-      err << "tarvoconfig-cli: cannot write " << *options.formOut << ": " << std::strerror(errno)
-          << "\n";
+    if (auto problem = CannotWrite(*options.formOut)) {
+      err << "tarvoconfig-cli: " << *problem << "\n";
       return kUsageError;
     }
   }
@@ -204,29 +283,65 @@ int RunCommand(std::span<const std::string> args, std::ostream& out, std::ostrea
   link::SerialChannel channel;
   if (!channel.OpenPort(options.port)) {
     err << "tarvoconfig-cli: cannot open port " << options.port << ": "
-        << std::strerror(channel.lastError()) << "\n";
+        << link::OpenFailureReason(channel.lastError(), options.port) << "\n";
     return kUsageError;
   }
-  link::DeviceLink deviceLink(channel);
+  const InterruptWatch interrupts(channel);
+  link::DeviceLink deviceLink(channel, timing.link);
   protocol::MemoryForm form;
-  for (const auto& preset : options.presets) ApplyPreset(form, preset);
+  ApplyPresets(form, options.presets, err);
   form.OnLog([&out](std::string_view text) {
     out.write(text.data(), static_cast<std::streamsize>(text.size()));
     out.flush();
   });
 
+  std::string_view running;
+  protocol::AuxDeviceCache auxDevices;
+  protocol::OperationContext ctx{
+      .link = deviceLink,
+      .form = form,
+      .auxDevices = auxDevices,
+      .replyTimeoutMs = timing.replyTimeoutMs,
+      .onReadCut =
+          [&](protocol::ControlId id, std::string_view taken) {
+            const auto* control = protocol::FindControl(id);
+            if (!control) return;
+            err << "tarvoconfig-cli: " << ControlName(*control) << " holds "
+                << Quoted(form.Text(id)) << ", " << running << " reads " << Quoted(taken)
+                << " (its first " << protocol::CharCount(taken) << " characters)\n";
+          },
+  };
+  // The log must be seen and a signal obeyed: either ends the run.
+  const auto goOn = [&] { return out.good() && interrupts.signal() == 0; };
+  running = "Connect";
   const bool connected =
       !options.connect || link::Connect(deviceLink, form) == link::HandshakeResult::kSuccess;
   bool allSucceeded = connected;
   if (connected) {
-    protocol::AuxDeviceCache auxDevices;
-    protocol::OperationContext ctx{deviceLink, form, auxDevices};
     for (const auto& call : options.calls) {
+      if (!goOn()) break;
+      running = call.entry->name;
       allSucceeded &= call.entry->run(ctx, call.index) == protocol::Outcome::kSuccess;
     }
   }
-  if (formOut.is_open()) {
-    formOut << FormToJson(form, options.formKeys ? FormNames::kKeys : FormNames::kIds);
+  // The port is given up properly (DTR, exclusive hold) whatever ends the run.
+  (void)channel.ClosePort();
+
+  if (const int signal = interrupts.signal(); signal != 0) {
+    err << "tarvoconfig-cli: interrupted\n";
+    return 128 + signal;
+  }
+  if (!out.good()) {
+    err << "tarvoconfig-cli: cannot write the log to standard output\n";
+    return kUsageError;
+  }
+  std::string formError;
+  if (options.formOut &&
+      !sys::WriteFileAtomically(
+          *options.formOut, FormToJson(form, options.formKeys ? FormNames::kKeys : FormNames::kIds),
+          formError)) {
+    err << "tarvoconfig-cli: " << formError << "\n";
+    return kUsageError;
   }
   return allSucceeded ? kAllSucceeded : kSomeFailed;
 }

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/inotify.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 #include "sim/line_pacing.h"
 #include "sim/setting_rows.h"
 #include "sim/state_file.h"
+#include "sys/unique_fd.h"
 
 namespace tarvo::sim {
 namespace {
@@ -38,6 +40,25 @@ std::string CodeText(CommandCode code) {
   char text[8];
   std::snprintf(text, sizeof text, "%04X", code);
   return text;
+}
+
+// A program that dies holding the port leaves the tty's exclusive flag set
+// (it belongs to the tty, and our keeper holds the tty open), and every later
+// open but root's would fail. Each close of the port side is taken as the
+// client going away and the flag is cleared: a later client sets it again.
+sys::UniqueFd WatchPortCloses(const std::string& portPath) {
+  sys::UniqueFd watch(::inotify_init1(IN_CLOEXEC | IN_NONBLOCK));
+  if (watch.valid() && ::inotify_add_watch(watch.get(), portPath.c_str(), IN_CLOSE) < 0) {
+    watch.reset();
+  }
+  return watch;
+}
+
+void ReleaseExclusiveHold(int watchFd, int keeperFd) {
+  alignas(inotify_event) char events[4096];
+  while (::read(watchFd, events, sizeof events) > 0) {
+  }
+  (void)::ioctl(keeperFd, TIOCNXCL);
 }
 
 }  // namespace
@@ -86,14 +107,20 @@ DeviceEnd Device::Run(int stopFd) {
   });
 
   InboundLine inbound(config_.baud);
+  const sys::UniqueFd portCloses = WatchPortCloses(pty_.portPath);
   std::array<std::uint8_t, 256> chunk{};
   for (;;) {
-    std::array<pollfd, 2> fds{{{pty_.master.get(), POLLIN, 0}, {stopFd, POLLIN, 0}}};
+    std::array<pollfd, 3> fds{
+        {{pty_.master.get(), POLLIN, 0}, {stopFd, POLLIN, 0}, {portCloses.get(), POLLIN, 0}}};
     if (::poll(fds.data(), fds.size(), -1) < 0) {
       if (errno == EINTR) continue;
       return DeviceEnd::kPortFailed;
     }
     if (fds[1].revents != 0) return DeviceEnd::kStopped;
+    if (fds[2].revents != 0) {
+      ReleaseExclusiveHold(portCloses.get(), pty_.slaveKeeper.get());
+      if (fds[0].revents == 0) continue;
+    }
     if ((fds[0].revents & POLLIN) == 0) {
       // The keeper holds the port side open, so a hang-up is not expected;
       // if one comes, do not spin on it.

@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "link/serial_channel.h"
 #include "support/scripted_peer.h"
 
 namespace tarvo::cli {
@@ -35,26 +40,45 @@ class RunCommandTest : public ::testing::Test {
 };
 
 TEST_F(RunCommandTest, UsageErrorsSendNothing) {
-  const std::vector<std::vector<std::string>> cases = {
-      {"GetApn"},                                                 // no port
-      {"--port", peer.portPath(), "GetNothing"},                  // unknown operation
-      {"--port", peer.portPath(), "--set", "9999=1", "GetApn"},   // unknown control
-      {"--port", peer.portPath(), "--set", "600=yes", "GetApn"},  // checkbox takes 0/1
-      {"--port", peer.portPath(), "--set", "1232=3", "GetApn"},   // list row out of range
-      {"--port", peer.portPath(), "GetButtonNumber"},             // index missing
-      {"--port", peer.portPath(), "GetApn:1"},                    // index where none is taken
-      {"--port", peer.portPath(), "GetVolume:x"},                 // index not a number
-      {"--port", peer.portPath(), "--bogus", "GetApn"},           // unknown option
-      {"--port", "/nonexistent/port", "GetApn"},                  // port cannot be opened
+  struct Case {
+    std::vector<std::string> args;
+    std::string says;  // the one line on standard error contains it
   };
-  for (const auto& args : cases) {
-    SCOPED_TRACE(::testing::PrintToString(args));
-    const Result r = RunCli(args);
+  const std::string port = peer.portPath();
+  const Case cases[] = {
+      {{"GetApn"}, "--port PATH is required"},
+      {{"--port", port, "GetNothing"}, "unknown operation GetNothing"},
+      {{"--port", port, "--set", "9999=1", "GetApn"}, "no control with id 9999"},
+      {{"--port", port, "--set", "99999999999=1", "GetApn"}, "no control with id 99999999999"},
+      {{"--port", port, "--set", "600=yes", "GetApn"}, "checkbox 600 takes 0 or 1"},
+      {{"--port", port, "--set", "1232=3", "GetApn"}, "list 1232 takes a row from -1 to 2"},
+      {{"--port", port, "GetButtonNumber"}, "GetButtonNumber needs an index"},
+      {{"--port", port, "GetApn:1"}, "GetApn takes no index"},
+      {{"--port", port, "GetVolume:x"}, "the index of GetVolume is not a number"},
+      {{"--port", port, "GetSizTag:99999999999"}, "the index of GetSizTag is out of range: 0 to 7"},
+      {{"--port", port, "--bogus", "GetApn"}, "unknown option --bogus"},
+      {{"--port", "/nonexistent/port", "GetApn"},
+       "cannot open port /nonexistent/port: there is no such port"},
+      {{"--port", port, "--form-out", ::testing::TempDir(), "GetApn"}, "cannot write"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    const Result r = RunCli(c.args);
     EXPECT_EQ(r.status, kUsageError);
     EXPECT_TRUE(r.out.empty());
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
   }
   EXPECT_TRUE(peer.Unread().empty());
+}
+
+TEST_F(RunCommandTest, APortHeldByAnotherProgramSaysSo) {
+  link::SerialChannel holder;
+  ASSERT_TRUE(holder.OpenPort(peer.portPath()));
+  const Result r = RunCli({"--port", peer.portPath(), "GetApn"});
+  EXPECT_EQ(r.status, kUsageError);
+  EXPECT_EQ(r.err, "tarvoconfig-cli: cannot open port " + peer.portPath() +
+                       ": it is held by another program\n");
 }
 
 TEST_F(RunCommandTest, RunsOperationsInOrderAndWritesTheForm) {
@@ -104,6 +128,98 @@ TEST_F(RunCommandTest, AnyFailedOperationMakesTheStatusOne) {
   EXPECT_EQ(r.status, kSomeFailed);
   // The index outside the setting does nothing at all, as for any caller.
   EXPECT_EQ(r.out, "Getting APN...   ack error.\r\nSetting mic gain...   error.\r\n");
+}
+
+// An index outside its setting still goes to the operation, which does
+// nothing with it; standard error says why nothing happened.
+TEST_F(RunCommandTest, AnIndexOutsideItsSettingIsNamedOnStandardError) {
+  const Result r =
+      RunCli({"--port", peer.portPath(), "GetButtonNumber:2", "SetVolume:-1", "ToggleLed:2"});
+  EXPECT_EQ(r.status, kSomeFailed);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(
+      r.err,
+      "tarvoconfig-cli: GetButtonNumber:2: the index lies outside the setting's range, 0 to 1\n"
+      "tarvoconfig-cli: SetVolume:-1: the index lies outside the setting's range, 0 to 1\n"
+      "tarvoconfig-cli: ToggleLed:2: the index lies outside the setting's range, 0 to 1\n");
+  EXPECT_TRUE(peer.Unread().empty());
+}
+
+// Form semantics stay: a filter changes what it is given, an operation reads
+// no more than it takes. Each change is one line on standard error.
+TEST_F(RunCommandTest, ValuesThatDoNotReachTheDeviceAsGivenAreNamed) {
+  const std::string password39(39, 'p');
+  std::optional<Bytes> request;
+  peer.Run([&](PeerIO& io) {
+    request = io.ReadRequest();
+    io.SendReply(0x020D, Bytes{0x00});
+  });
+  const Result r = RunCli({"--port", peer.portPath(), "--set", "1004=+7900123abc", "--set",
+                           "1005=+7\xD0\xB1", "--set", "1125=" + password39, "SetMqttPassword"});
+  peer.Join();
+  EXPECT_EQ(r.status, kAllSucceeded) << r.err;
+  EXPECT_EQ(r.out, "Setting MQTT PASSWORD...   success.\r\n");
+  ASSERT_TRUE(request);
+  EXPECT_EQ(request->size(), 4u + 31u) << "the operation reads 31 characters";
+  EXPECT_EQ(r.err,
+            "tarvoconfig-cli: control 1004 (button.green_number) given \"+7900123abc\", "
+            "placed \"+7900123\" (its input filter)\n"
+            "tarvoconfig-cli: control 1005 (button.red_number) given \"+7\xD0\xB1\", "
+            "placed \"+7\" (its input filter)\n"
+            "tarvoconfig-cli: control 1125 (mqtt.password) holds \"" +
+                password39 + "\", SetMqttPassword reads \"" + std::string(31, 'p') +
+                "\" (its first 31 characters)\n");
+}
+
+// The log and the form are the run's record: one that cannot be written is
+// an error, and the run stops rather than go on unrecorded.
+TEST_F(RunCommandTest, ALogThatCannotBeWrittenEndsTheRunWithStatusTwo) {
+  peer.Run([](PeerIO& io) {
+    io.ReadRequest();
+    io.SendReply(0x0303, Bytes{0x00, 'a'});
+  });
+  // Like standard output on a full disk: every write fails.
+  struct FullBuffer : std::streambuf {
+    int_type overflow(int_type) override { return traits_type::eof(); }
+  } full;
+  std::ostream broken(&full);
+  std::ostringstream err;
+  EXPECT_EQ(RunCommand(std::vector<std::string>{"--port", peer.portPath(), "GetApn", "GetImei"},
+                       broken, err),
+            kUsageError);
+  peer.Join();
+  EXPECT_EQ(err.str(), "tarvoconfig-cli: cannot write the log to standard output\n");
+  EXPECT_TRUE(peer.Unread().empty()) << "GetImei must not run";
+}
+
+TEST_F(RunCommandTest, TheFormFileIsWrittenWholeAfterTheRunOrNotAtAll) {
+  const std::string previous = "{\"kept\": true}\n";
+  const auto contents = [this] {
+    std::ifstream in(formOut);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  std::ofstream(formOut) << previous;
+  ::chmod(formOut.c_str(), 0640);
+
+  // A port that cannot be opened leaves the file as it was.
+  EXPECT_EQ(RunCli({"--port", "/nonexistent/port", "--form-out", formOut, "GetApn"}).status,
+            kUsageError);
+  EXPECT_EQ(contents(), previous);
+
+  // Written through a symbolic link, in the mode the file had.
+  const std::string link = formOut + ".link";
+  std::remove(link.c_str());
+  ASSERT_EQ(::symlink(formOut.c_str(), link.c_str()), 0);
+  EXPECT_EQ(RunCli({"--port", peer.portPath(), "--form-out", link, "--set", "1112=x"}).status,
+            kAllSucceeded);
+  EXPECT_EQ(nlohmann::json::parse(contents())["1112"], "x");
+  struct stat st {};
+  ASSERT_EQ(::lstat(link.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  ASSERT_EQ(::stat(formOut.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  std::remove(link.c_str());
+  std::remove(formOut.c_str());
 }
 
 TEST_F(RunCommandTest, ConnectRunsFirstAndAFailedConnectEndsTheRun) {
