@@ -281,12 +281,14 @@ int RunCommand(std::span<const std::string> args, std::ostream& out, std::ostrea
   }
 
   link::SerialChannel channel;
+  // Watching before the port is open: a signal that comes while it opens
+  // still finds it closed properly.
+  const InterruptWatch interrupts(channel);
   if (!channel.OpenPort(options.port)) {
     err << "tarvoconfig-cli: cannot open port " << options.port << ": "
         << link::OpenFailureReason(channel.lastError(), options.port) << "\n";
     return kUsageError;
   }
-  const InterruptWatch interrupts(channel);
   link::DeviceLink deviceLink(channel, timing.link);
   protocol::MemoryForm form;
   ApplyPresets(form, options.presets, err);
