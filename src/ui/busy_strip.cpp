@@ -5,14 +5,21 @@
 namespace tarvo::ui {
 
 BusyStrip::BusyStrip(QWidget* parent)
-    : QWidget(parent), progress_(new QLabel), cancel_(new QPushButton(QStringLiteral("Отмена"))) {
+    : QWidget(parent),
+      slot_(new QStackedWidget),
+      progress_(new QLabel),
+      bar_(new QProgressBar),
+      cancel_(new QPushButton(QStringLiteral("Отмена"))) {
   auto* line = new QHBoxLayout(this);
   line->setContentsMargins(0, 0, 0, 0);
-  line->addWidget(progress_, 1);
+  slot_->addWidget(progress_);
+  slot_->addWidget(bar_);
+  line->addWidget(slot_, 1);
   line->addWidget(cancel_);
+  bar_->setTextVisible(true);
   cancel_->setAutoDefault(false);
   cancel_->setCursor(Qt::ArrowCursor);
-  for (QWidget* part : {static_cast<QWidget*>(progress_), static_cast<QWidget*>(cancel_)}) {
+  for (QWidget* part : {static_cast<QWidget*>(slot_), static_cast<QWidget*>(cancel_)}) {
     QSizePolicy policy = part->sizePolicy();
     policy.setRetainSizeWhenHidden(true);
     part->setSizePolicy(policy);
@@ -22,15 +29,52 @@ BusyStrip::BusyStrip(QWidget* parent)
 }
 
 void BusyStrip::ShowProgress(const QString& text) {
+  if (passRunning()) {
+    if (text.trimmed().isEmpty()) return;
+    passText_ = text.trimmed();
+    ShowPassText();
+    return;
+  }
   progress_->setText(text.trimmed());
-  progress_->show();
+  slot_->setCurrentWidget(progress_);
+  slot_->show();
   cancel_->setEnabled(true);
   cancel_->show();
 }
 
+void BusyStrip::StartPass(int total) {
+  passTotal_ = total;
+  passText_.clear();
+  bar_->setRange(0, total);
+  bar_->setValue(0);
+  ShowPassText();
+  slot_->setCurrentWidget(bar_);
+  slot_->show();
+  cancel_->setEnabled(true);
+  cancel_->show();
+}
+
+void BusyStrip::StepPass(int n) {
+  if (!passRunning()) return;
+  passText_.clear();
+  bar_->setValue(n);
+  ShowPassText();
+  bar_->repaint();
+}
+
+void BusyStrip::ShowPassText() {
+  QString text = QStringLiteral("%1 / %2").arg(bar_->value()).arg(passTotal_);
+  if (!passText_.isEmpty()) text += QStringLiteral("   ") + passText_;
+  // The bar reads "%" as the start of a placeholder.
+  bar_->setFormat(text.replace(QLatin1Char('%'), QStringLiteral("%%")));
+}
+
 void BusyStrip::Idle() {
+  passTotal_ = 0;
+  passText_.clear();
   progress_->clear();
-  progress_->hide();
+  bar_->reset();
+  slot_->hide();
   cancel_->hide();
 }
 

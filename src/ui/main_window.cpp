@@ -7,6 +7,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QVBoxLayout>
@@ -15,9 +16,12 @@
 #include "link/handshake.h"
 #include "protocol/aux_devices.h"
 #include "protocol/control_ids.h"
+#include "protocol/versions.h"
+#include "ui/about_box.h"
 #include "ui/app_icon.h"
-#include "ui/menu_table.h"
+#include "ui/clear_all_fields.h"
 #include "ui/page_builder.h"
+#include "ui/port_dialog.h"
 #include "ui/window_layout.h"
 
 namespace tarvo::ui {
@@ -40,6 +44,7 @@ MainWindow::MainWindow(link::SerialChannel& channel, link::DeviceLink& link, QWi
       channel_(channel),
       link_(link),
       isPortPresent_([](const std::string& path) { return std::filesystem::exists(path); }),
+      listPorts_([] { return ports::ListSerialPorts(); }),
       log_(new LogPane),
       form_(controls_, *log_) {
   runner_ = std::make_unique<OperationRunner>([this] { form_.DeliverPending(); },
@@ -88,7 +93,24 @@ void MainWindow::BuildMenu() {
       menuActions_[item.id] = action;
     }
   }
+  const std::pair<int, void (MainWindow::*)()> commands[] = {
+      {menu::kSelectPort, &MainWindow::SelectPortAndConnect},
+      {menu::kDisconnect, &MainWindow::DisconnectDevice},
+      {menu::kClear, &MainWindow::ClearFields},
+      {menu::kAbout, &MainWindow::ShowAboutBox},
+  };
+  for (const auto& [id, command] : commands) {
+    connect(MenuAction(id), &QAction::triggered, this, command);
+  }
+  connect(MenuAction(menu::kConnect), &QAction::triggered, this, [this] { RunConnect(false); });
+  connect(MenuAction(menu::kReadAll), &QAction::triggered, this,
+          [this] { RunPass(protocol::ReadAllSequence()); });
+  connect(MenuAction(menu::kWriteAll), &QAction::triggered, this,
+          [this] { RunPass(protocol::WriteAllSequence()); });
+  // Esc and the close box end the program as "Выход" does.
   connect(MenuAction(menu::kExit), &QAction::triggered, this, &QWidget::close);
+  connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
+          &QWidget::close);
 }
 
 QWidget* MainWindow::BuildCentral() {
@@ -146,13 +168,12 @@ void MainWindow::SetDeviceButtonsEnabled(bool enabled) {
   for (protocol::ControlId id : controls_.deviceButtons()) controls_.Find(id)->setEnabled(enabled);
 }
 
-void MainWindow::SetConnectedMenu(bool connected) {
-  MenuAction(menu::kSelectPort)->setEnabled(!connected);
-  MenuAction(menu::kConnect)->setEnabled(false);
-  for (int id : {menu::kDisconnect, menu::kReadAll, menu::kWriteAll}) {
-    MenuAction(id)->setEnabled(connected);
+void MainWindow::ShowConnection(Connection connection) {
+  const ConnectionMenu& shown = MenuFor(connection);
+  for (std::size_t i = 0; i < kConnectionItems.size(); ++i) {
+    MenuAction(kConnectionItems[i])->setEnabled(shown.enabled[i]);
   }
-  SetDeviceButtonsEnabled(connected);
+  SetDeviceButtonsEnabled(shown.deviceButtons);
 }
 
 bool MainWindow::RunOperation(Operation operation, std::function<void()> done) {
@@ -161,7 +182,7 @@ bool MainWindow::RunOperation(Operation operation, std::function<void()> done) {
   channel_.ClearCancel();
   return runner_->Start(
       [this, operation = std::move(operation)] {
-        protocol::OperationContext ctx{link_, form_, auxDevices_};
+        protocol::OperationContext ctx{link_, form_, auxDevices_, replyTimeoutMs_};
         operation(ctx);
       },
       std::move(done));
@@ -179,15 +200,83 @@ bool MainWindow::RunButton(protocol::ControlId id) {
 bool MainWindow::ConnectToPort(const std::string& path) {
   if (busy() || !channel_.OpenPort(path)) return false;
   portName_ = path;
+  return RunConnect(true);
+}
+
+void MainWindow::SelectPortAndConnect() {
+  if (busy()) return;
+  const int result =
+      PortDialog::Run(this, {channel_, portName_, form_, listPorts_}, &deviceChanges_);
+  if (result == 1) RunConnect(true);
+}
+
+bool MainWindow::RunConnect(bool afterPortDialog) {
   auto result = std::make_shared<link::HandshakeResult>(link::HandshakeResult::kSendFailed);
   return RunOperation(
       [result](protocol::OperationContext& ctx) { *result = link::Connect(ctx.link, ctx.form); },
-      [this, result] {
+      [this, result, afterPortDialog] {
         if (*result == link::HandshakeResult::kSuccess) {
-          SetConnectedMenu(true);
-        } else {
+          ShowConnection(Connection::kConnected);
+        } else if (afterPortDialog) {
           portName_.clear();
         }
+      });
+}
+
+void MainWindow::DisconnectDevice() {
+  auto result = std::make_shared<link::HandshakeResult>(link::HandshakeResult::kSendFailed);
+  // Disconnect closes the port itself on success, before its line is written.
+  RunOperation(
+      [result](protocol::OperationContext& ctx) { *result = link::Disconnect(ctx.link, ctx.form); },
+      [this, result] {
+        if (*result != link::HandshakeResult::kSuccess) return;
+        portName_.clear();
+        ShowConnection(Connection::kDisconnected);
+      });
+}
+
+void MainWindow::RunPass(std::span<const protocol::OperationCall> sequence) {
+  if (busy()) return;
+  DisableDeviceButtons();
+  const bool started = RunOperation(
+      [this, sequence](protocol::OperationContext& ctx) {
+        for (std::size_t i = 0; i < sequence.size(); ++i) {
+          form_.RunOnUiThread([this, i] { busyStrip_->StepPass(static_cast<int>(i) + 1); });
+          sequence[i].entry->run(ctx, sequence[i].index);
+          // "Отмена" ends the wait under way and the pass with it.
+          if (ctx.link.channel().CancelRequested()) break;
+        }
+      },
+      [this] { EnableDeviceButtons(); });
+  if (!started) {
+    EnableDeviceButtons();
+    return;
+  }
+  // The whole pass is busy at once: a healthy device makes it short, but
+  // never as short as one operation.
+  busyDelay_.stop();
+  busyShown_ = true;
+  setCursor(Qt::WaitCursor);
+  busyStrip_->StartPass(static_cast<int>(sequence.size()));
+}
+
+void MainWindow::ClearFields() {
+  if (!busy()) ClearAllFields(form_);
+}
+
+void MainWindow::ShowAboutBox() {
+  auto versions = std::make_shared<protocol::VersionsResult>();
+  RunOperation(
+      [versions](protocol::OperationContext& ctx) { *versions = protocol::QueryVersions(ctx); },
+      [this, versions] {
+        // Shown once the operation has fully ended, so that the window is
+        // idle (input, cursor, device changes) while the box is open.
+        QMetaObject::invokeMethod(
+            this,
+            [this, versions] {
+              AboutBox::Run(versions->labels, this, {&deviceChanges_, portName_, isPortPresent_});
+            },
+            Qt::QueuedConnection);
       });
 }
 
@@ -220,18 +309,33 @@ void MainWindow::ReactToDeviceChange() {
   if (portName_.empty() || isPortPresent_(portName_)) return;
   portName_.clear();
   channel_.ClosePort();
-  SetConnectedMenu(false);
+  ShowConnection(Connection::kNone);
   AppendLog(kPortClosed);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
   if (busy()) {
-    // The operation ends first; the window closes when it has.
+    // The operation ends first; the window closes when it has. The exit's
+    // own Disconnect is short and is let finish.
     closePending_ = true;
-    CancelOperation();
+    if (!exitDisconnectSent_) CancelOperation();
     event->ignore();
     return;
   }
+  if (!portName_.empty() && !exitDisconnectSent_) {
+    // The device hears that the program goes, whatever it answers; the port
+    // closes with the program.
+    exitDisconnectSent_ = true;
+    if (RunOperation([](protocol::OperationContext& ctx) {
+          (void)link::DisconnectOnExit(ctx.link, ctx.form);
+        })) {
+      closePending_ = true;
+      event->ignore();
+      return;
+    }
+  }
+  // A window shown again says goodbye again when it next closes.
+  exitDisconnectSent_ = false;
   QMainWindow::closeEvent(event);
 }
 

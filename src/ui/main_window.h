@@ -2,24 +2,35 @@
 // and the strip that offers to cancel a long wait. Device operations run one
 // at a time on a worker (OperationRunner) while the window keeps painting and
 // holds back input; device changes are handled between operations.
+//
+// The menu moves the connection between its states: "Выбрать COM-порт..."
+// (port dialog, then Connect), "Подключить устройство" (Connect on the port
+// that is open), "Отключить устройство", the two bulk passes, "Очистить", the
+// about box, and the exit (also Esc and the close box), which first sends
+// Disconnect when a port name is set.
 #pragma once
 
 #include <QMainWindow>
 #include <QTimer>
+#include <cstdint>
 #include <functional>
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "link/device_link.h"
 #include "link/serial_channel.h"
+#include "ports/serial_ports.h"
 #include "protocol/aux_device_cache.h"
+#include "protocol/bulk_sequences.h"
 #include "protocol/operation_context.h"
 #include "protocol/operation_registry.h"
 #include "ui/busy_strip.h"
 #include "ui/device_change_notifier.h"
 #include "ui/input_hold.h"
 #include "ui/log_pane.h"
+#include "ui/menu_table.h"
 #include "ui/operation_runner.h"
 #include "ui/widget_form.h"
 #include "ui/window_controls.h"
@@ -76,7 +87,17 @@ class MainWindow : public QMainWindow {
   void SetPortPresenceCheck(std::function<bool(const std::string&)> isPortPresent) {
     isPortPresent_ = std::move(isPortPresent);
   }
+  // The ports the port dialog offers.
+  void SetPortList(std::function<std::vector<ports::SerialPort>()> listPorts) {
+    listPorts_ = std::move(listPorts);
+  }
   DeviceChangeNotifier& deviceChanges() { return deviceChanges_; }
+
+  // The per-byte wait for each command's reply; tests shorten it so that a
+  // silent device costs them little.
+  void SetReplyTimeouts(std::uint32_t (*replyTimeoutMs)(protocol::CommandCode)) {
+    replyTimeoutMs_ = replyTimeoutMs;
+  }
 
  signals:
   void operationFinished();
@@ -95,7 +116,19 @@ class MainWindow : public QMainWindow {
   QWidget* BuildCentral();
   void BindButtons();
   void SetDeviceButtonsEnabled(bool enabled);
-  void SetConnectedMenu(bool connected);
+  void ShowConnection(Connection connection);
+
+  // The menu's commands.
+  void SelectPortAndConnect();
+  // Connect on the port that is open. After the port dialog a failure
+  // empties the port name; from the menu item it keeps it.
+  bool RunConnect(bool afterPortDialog);
+  void DisconnectDevice();
+  // ReadAllSettings and WriteAllSettings: every operation of the sequence,
+  // whatever the outcomes, with the device buttons off and a progress bar.
+  void RunPass(std::span<const protocol::OperationCall> sequence);
+  void ClearFields();
+  void ShowAboutBox();
   void OnOperationStarted();
   void OnOperationFinished();
   void OnDevicesChanged();
@@ -105,6 +138,8 @@ class MainWindow : public QMainWindow {
   link::DeviceLink& link_;
   std::string portName_;
   std::function<bool(const std::string&)> isPortPresent_;
+  std::function<std::vector<ports::SerialPort>()> listPorts_;
+  std::uint32_t (*replyTimeoutMs_)(protocol::CommandCode) = &protocol::ReplyTimeoutMs;
   protocol::AuxDeviceCache auxDevices_;
 
   WindowControls controls_;
@@ -119,6 +154,7 @@ class MainWindow : public QMainWindow {
   bool busyShown_ = false;
   bool deviceChangePending_ = false;
   bool closePending_ = false;
+  bool exitDisconnectSent_ = false;
   bool centred_ = false;
 
   DeviceChangeNotifier deviceChanges_;

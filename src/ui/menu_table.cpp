@@ -30,7 +30,21 @@ constexpr std::array kMenuBar{
     MenuPopup{"&Справка", kHelp},
 };
 
+//                        select port, connect, disconnect, read all, write all
+constexpr std::array kConnectionMenus{
+    ConnectionMenu{Connection::kNone, {true, false, false, false, false}, false},
+    ConnectionMenu{Connection::kConnected, {false, false, true, true, true}, true},
+    ConnectionMenu{Connection::kDisconnected, {true, true, false, false, false}, false},
+};
+
 }  // namespace
+
+const ConnectionMenu& MenuFor(Connection connection) {
+  for (const ConnectionMenu& row : kConnectionMenus) {
+    if (row.connection == connection) return row;
+  }
+  return kConnectionMenus.front();
+}
 
 std::span<const MenuPopup> MenuBar() {
   return kMenuBar;

@@ -2,6 +2,7 @@
 // the access key) and whether each item is enabled when the window opens.
 #pragma once
 
+#include <array>
 #include <span>
 #include <string_view>
 
@@ -32,5 +33,26 @@ struct MenuPopup {
 };
 
 std::span<const MenuPopup> MenuBar();
+
+// The connection as the menu shows it. The window keeps no flag for it: the
+// port name tells whether a connection stands, and each command that moves
+// between these states switches the menu as the table says.
+enum class Connection {
+  kNone,          // at start-up, and after the port disappeared
+  kConnected,     // Connect succeeded
+  kDisconnected,  // Disconnect succeeded; "Подключить устройство" stays on
+};
+
+// The items switched at run time, in the order of ConnectionMenu::enabled.
+inline constexpr std::array<int, 5> kConnectionItems{
+    menu::kSelectPort, menu::kConnect, menu::kDisconnect, menu::kReadAll, menu::kWriteAll};
+
+struct ConnectionMenu {
+  Connection connection;
+  std::array<bool, kConnectionItems.size()> enabled;
+  bool deviceButtons;
+};
+
+const ConnectionMenu& MenuFor(Connection connection);
 
 }  // namespace tarvo::ui

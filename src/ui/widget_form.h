@@ -7,6 +7,7 @@
 
 #include <QObject>
 #include <QThread>
+#include <functional>
 #include <type_traits>
 
 #include "protocol/form.h"
@@ -26,6 +27,12 @@ class WidgetForm : public protocol::Form {
   int Selection(protocol::ControlId id) const override;
   bool Select(protocol::ControlId id, int row) override;
   void AppendLog(std::string_view text) override;
+
+  // Runs `call` on the user-interface thread and waits for it, in order with
+  // the form calls; for a worker that shows its progress.
+  void RunOnUiThread(const std::function<void()>& call) {
+    OnUiThread([&call] { call(); });
+  }
 
   // Runs the calls handed over and still waiting; for a user-interface thread
   // that waits for the worker instead of running its event loop.

@@ -178,7 +178,9 @@ TEST_F(OperationsTest, ClosingDuringAnOperationCancelsItFirst) {
   EXPECT_TRUE(window.isVisible());
   ASSERT_TRUE(QTest::qWaitFor([&] { return !window.isVisible(); }, 2000));
   EXPECT_FALSE(window.busy());
-  EXPECT_EQ(LogSince(mark), "Getting ble aux data...   cmd sending error.\r\n");
+  // The wait ends at once; then the device hears that the program goes.
+  EXPECT_EQ(LogSince(mark),
+            "Getting ble aux data...   cmd sending error.\r\nDisconnecting...   success.\r\n");
 }
 
 TEST_F(OperationsTest, AGonePortIsClosedOnceAndTheWindowFallsBackToNoConnection) {
