@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cli/ports_command.h"
+#include "cli/profile_commands.h"
 #include "cli/run_command.h"
 
 namespace {
@@ -36,6 +37,48 @@ int Finish(int status) {
   return tarvo::cli::kUsageError;
 }
 
+void PrintHelp(std::ostream& out) {
+  out << "usage: tarvoconfig-cli COMMAND [OPTIONS]\n"
+         "\n"
+         "  run     run named operations against the device, the log on standard output\n"
+         "  read    read every setting of the device into a profile\n"
+         "  write   write a profile into the device, then read every setting back\n"
+         "  diff    print each setting whose value differs between device and profile\n"
+         "  ports   list the serial ports present\n"
+         "\n"
+         "tarvoconfig-cli COMMAND --help tells more about each.\n";
+}
+
+using Command = int (*)(std::span<const std::string>, std::ostream&, std::ostream&);
+
+int Ports(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
+  return tarvo::cli::PortsCommand(args, out, err);
+}
+
+int Run(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
+  return tarvo::cli::RunCommand(args, out, err);
+}
+
+// The profile commands draw a progress bar when standard error is a terminal.
+template <int (*Profile)(std::span<const std::string>, std::ostream&, std::ostream&,
+                         const tarvo::cli::SessionOptions&)>
+int WithProgress(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
+  return Profile(args, out, err, {.progressBar = ::isatty(STDERR_FILENO) == 1});
+}
+
+struct NamedCommand {
+  std::string_view name;
+  Command run;
+};
+
+constexpr NamedCommand kCommands[] = {
+    {"run", Run},
+    {"read", WithProgress<tarvo::cli::ReadCommand>},
+    {"write", WithProgress<tarvo::cli::WriteCommand>},
+    {"diff", WithProgress<tarvo::cli::DiffCommand>},
+    {"ports", Ports},
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -44,16 +87,18 @@ int main(int argc, char** argv) {
     return tarvo::cli::kUsageError;
   }
   const std::vector<std::string> args(argv + 1, argv + argc);
-  if (!args.empty() && args[0] == "run") {
-    return Finish(tarvo::cli::RunCommand(std::span(args).subspan(1), std::cout, std::cerr));
-  }
-  if (!args.empty() && args[0] == "ports") {
-    return Finish(tarvo::cli::PortsCommand(std::span(args).subspan(1), std::cout, std::cerr));
+  if (!args.empty()) {
+    for (const auto& command : kCommands) {
+      if (args[0] == command.name) {
+        return Finish(command.run(std::span(args).subspan(1), std::cout, std::cerr));
+      }
+    }
   }
   if (!args.empty() && (args[0] == "--help" || args[0] == "-h" || args[0] == "help")) {
-    tarvo::cli::PrintRunHelp(std::cout);
+    PrintHelp(std::cout);
     return Finish(tarvo::cli::kAllSucceeded);
   }
-  std::cerr << "tarvoconfig-cli: expected a command: run (see tarvoconfig-cli --help)\n";
+  std::cerr << "tarvoconfig-cli: expected a command: run, read, write, diff or ports"
+               " (see tarvoconfig-cli --help)\n";
   return tarvo::cli::kUsageError;
 }

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <ostream>
 
+#include "cli/command_words.h"
 #include "cli/run_command.h"
 #include "ports/serial_ports.h"
 
@@ -21,16 +22,19 @@ void PrintPortsHelp(std::ostream& out) {
 int PortsCommand(std::span<const std::string> args, const std::filesystem::path& virtualFolder,
                  std::ostream& out, std::ostream& err) {
   bool json = false;
-  for (const std::string& arg : args) {
-    if (arg == "--help" || arg == "-h") {
-      PrintPortsHelp(out);
-      return kAllSucceeded;
-    }
-    if (arg != "--json") {
-      err << "tarvoconfig-cli: unknown argument " << arg << " (see tarvoconfig-cli ports --help)\n";
-      return kUsageError;
-    }
-    json = true;
+  CommandWords words("unknown argument ");
+  words.Flag("--json", json);
+  std::vector<std::string> extra;
+  words.Words(extra);
+  auto error = words.Parse(args);
+  if (!error && !extra.empty()) error = "unknown argument " + extra.front();
+  if (error) {
+    err << "tarvoconfig-cli: " << *error << " (see tarvoconfig-cli ports --help)\n";
+    return kUsageError;
+  }
+  if (words.help()) {
+    PrintPortsHelp(out);
+    return kAllSucceeded;
   }
   const auto ports = ports::ListSerialPorts(virtualFolder);
   if (!json) {

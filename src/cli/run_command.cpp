@@ -11,8 +11,10 @@
 #include <ostream>
 #include <vector>
 
+#include "cli/command_words.h"
 #include "cli/form_json.h"
 #include "cli/interrupt_watch.h"
+#include "cli/output_file.h"
 #include "link/device_link.h"
 #include "link/handshake.h"
 #include "link/open_failure.h"
@@ -143,28 +145,26 @@ std::optional<UsageError> ParseOperation(std::string_view word, RunOptions& opti
   return std::nullopt;
 }
 
+// The options are found in any order (also as --name=value); --set values
+// and operations each keep their own order.
 std::optional<UsageError> ParseArgs(std::span<const std::string> args, RunOptions& options) {
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (arg == "--help" || arg == "-h") {
-      options.help = true;
-    } else if (arg == "--connect") {
-      options.connect = true;
-    } else if (arg == "--form-keys") {
-      options.formKeys = true;
-    } else if (arg == "--port" || arg == "--set" || arg == "--form-out") {
-      if (i + 1 >= args.size()) return UsageError{arg + " needs a value"};
-      const std::string& value = args[++i];
-      if (arg == "--port") options.port = value;
-      if (arg == "--form-out") options.formOut = value;
-      if (arg == "--set") {
-        if (auto error = ParseSet(value, options)) return error;
-      }
-    } else if (arg.starts_with("-")) {
-      return UsageError{"unknown option " + arg};
-    } else if (auto error = ParseOperation(arg, options)) {
-      return error;
-    }
+  CommandWords words;
+  CLI::Option* port = words.Value("--port");
+  CLI::Option* sets = words.Value("--set");
+  CLI::Option* formOut = words.Value("--form-out");
+  words.Flag("--connect", options.connect);
+  words.Flag("--form-keys", options.formKeys);
+  std::vector<std::string> operations;
+  words.Words(operations);
+  if (auto error = words.Parse(args)) return UsageError{*error};
+  options.help = words.help();
+  options.port = CommandWords::LastOf(port).value_or("");
+  options.formOut = CommandWords::LastOf(formOut);
+  for (const std::string& set : CommandWords::ValuesOf(sets)) {
+    if (auto error = ParseSet(set, options)) return error;
+  }
+  for (const std::string& word : operations) {
+    if (auto error = ParseOperation(word, options)) return error;
   }
   if (!options.help && options.port.empty()) return UsageError{"--port PATH is required"};
   return std::nullopt;
@@ -183,31 +183,6 @@ void ApplyPreset(protocol::Form& form, const ControlPreset& preset) {
       form.Select(id, *ParseInt(preset.value).value);
       break;
   }
-}
-
-// Why a file could not be written at `path` afterwards: it names a folder,
-// or no file can be made beside it. nullopt when it can.
-std::optional<std::string> CannotWrite(const std::filesystem::path& path) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  const fs::path canonical = fs::weakly_canonical(path, ec);
-  const fs::path target = ec ? path : canonical;
-  int error = 0;
-  if (fs::is_directory(target, ec)) {
-    error = EISDIR;
-  } else {
-    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    std::string probe = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-    const int fd = ::mkostemp(probe.data(), O_CLOEXEC);
-    if (fd < 0) {
-      error = errno;
-    } else {
-      ::close(fd);
-      ::unlink(probe.c_str());
-    }
-  }
-  if (error == 0) return std::nullopt;
-  return "cannot write " + path.string() + ": " + std::strerror(error);
 }
 
 // Fills the form as given; a text that the edit's live input filter changes

@@ -162,9 +162,9 @@ TEST_F(RunCommandTest, ValuesThatDoNotReachTheDeviceAsGivenAreNamed) {
   ASSERT_TRUE(request);
   EXPECT_EQ(request->size(), 4u + 31u) << "the operation reads 31 characters";
   EXPECT_EQ(r.err,
-            "tarvoconfig-cli: control 1004 (button.green_number) given \"+7900123abc\", "
+            "tarvoconfig-cli: control 1004 (voice.button1_number) given \"+7900123abc\", "
             "placed \"+7900123\" (its input filter)\n"
-            "tarvoconfig-cli: control 1005 (button.red_number) given \"+7\xD0\xB1\", "
+            "tarvoconfig-cli: control 1005 (voice.button2_number) given \"+7\xD0\xB1\", "
             "placed \"+7\" (its input filter)\n"
             "tarvoconfig-cli: control 1125 (mqtt.password) holds \"" +
                 password39 + "\", SetMqttPassword reads \"" + std::string(31, 'p') +

@@ -1,0 +1,61 @@
+#include "cli/command_words.h"
+
+#include <algorithm>
+
+namespace tarvo::cli {
+
+CommandWords::CommandWords(std::string unknownWord) : unknownWord_(std::move(unknownWord)) {
+  app_.set_help_flag();
+  app_.allow_extras();
+  app_.add_flag("-h,--help", help_);
+}
+
+void CommandWords::Flag(const std::string& names, bool& target) {
+  app_.add_flag(names, target);
+}
+
+// A value option may appear without its value: CLI11 then records an empty
+// one, which Parse tells from a value given empty.
+CLI::Option* CommandWords::Value(const std::string& name) {
+  CLI::Option* option =
+      app_.add_option(name)->expected(0, 1)->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  valueOptions_.push_back(option);
+  return option;
+}
+
+void CommandWords::Words(std::vector<std::string>& target) {
+  app_.add_option("words", target);
+}
+
+std::optional<std::string> CommandWords::Parse(std::span<const std::string> args) {
+  // CLI11 takes the words last first.
+  std::vector<std::string> words(args.rbegin(), args.rend());
+  try {
+    app_.parse(words);
+  } catch (const CLI::ParseError& e) {
+    return std::string(e.what());
+  }
+  if (!app_.remaining().empty()) return unknownWord_ + app_.remaining().front();
+  for (const CLI::Option* option : valueOptions_) {
+    const auto& values = option->results();
+    if (std::find(values.begin(), values.end(), "") == values.end()) continue;
+    const std::string name = option->get_name();
+    for (std::size_t i = 0; i < args.size(); ++i) {
+      if (args[i] == name && (i + 1 == args.size() || args[i + 1].starts_with("-"))) {
+        return name + " needs a value";
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+std::vector<std::string> CommandWords::ValuesOf(const CLI::Option* option) {
+  return option->results();
+}
+
+std::optional<std::string> CommandWords::LastOf(const CLI::Option* option) {
+  if (option->results().empty()) return std::nullopt;
+  return option->results().back();
+}
+
+}  // namespace tarvo::cli

@@ -1,0 +1,62 @@
+#include "cli/device_session.h"
+
+#include <ostream>
+
+#include "link/handshake.h"
+#include "link/open_failure.h"
+
+namespace tarvo::cli {
+
+DeviceSession::DeviceSession(std::ostream& err, const SessionOptions& options, std::size_t steps)
+    : err_(err),
+      options_(options),
+      interrupts_(channel_),
+      link_(channel_, options.timing.link),
+      progress_(err, options.progressBar, steps) {}
+
+bool DeviceSession::Open(const std::string& port) {
+  if (channel_.OpenPort(port)) return true;
+  Say("cannot open port " + port + ": " + link::OpenFailureReason(channel_.lastError(), port));
+  return false;
+}
+
+bool DeviceSession::Connect() {
+  progress_.Begin("Connect");
+  const bool connected = link::Connect(link_, *this) == link::HandshakeResult::kSuccess;
+  progress_.End();
+  return connected;
+}
+
+protocol::Outcome DeviceSession::Run(const protocol::OperationCall& call,
+                                     protocol::MemoryForm& form,
+                                     protocol::AuxDeviceCache& auxDevices) {
+  form.OnLog([this](std::string_view text) { progress_.Log(text); });
+  protocol::OperationContext ctx{.link = link_,
+                                 .form = form,
+                                 .auxDevices = auxDevices,
+                                 .replyTimeoutMs = options_.timing.replyTimeoutMs};
+  progress_.Begin(call.entry->name);
+  const protocol::Outcome outcome = call.entry->run(ctx, call.index);
+  progress_.End();
+  form.OnLog(nullptr);
+  return outcome;
+}
+
+void DeviceSession::Disconnect() {
+  if (interrupted() == 0) {
+    progress_.Begin("Disconnect");
+    (void)link::Disconnect(link_, *this);
+    progress_.End();
+  }
+  // Given up properly (DTR, exclusive hold) whatever the device said.
+  (void)channel_.ClosePort();
+  progress_.Clear();
+}
+
+void DeviceSession::Say(std::string_view line) {
+  progress_.Clear();
+  err_ << "tarvoconfig-cli: " << line << "\n";
+  err_.flush();
+}
+
+}  // namespace tarvo::cli
