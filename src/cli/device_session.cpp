@@ -48,6 +48,10 @@ void DeviceSession::Disconnect() {
     (void)link::Disconnect(link_, *this);
     progress_.End();
   }
+  Close();
+}
+
+void DeviceSession::Close() {
   // Given up properly (DTR, exclusive hold) whatever the device said.
   (void)channel_.ClosePort();
   progress_.Clear();

@@ -45,6 +45,8 @@ class DeviceSession : private link::LogSink {
                         protocol::AuxDeviceCache& auxDevices);
   // Sends Disconnect and gives the port up, whatever the answer.
   void Disconnect();
+  // Gives the port up without a word to the device, after a failed Connect.
+  void Close();
 
   // The signal that ended the run, 0 while none has come.
   int interrupted() const { return interrupts_.signal(); }

@@ -207,6 +207,34 @@ void CopyControl(const protocol::Form& from, protocol::Form& to, const ControlDe
   }
 }
 
+// The controls an operation reads, noted as it reads them; its log lines
+// go nowhere.
+class ReadRecorder : public protocol::Form {
+ public:
+  ReadRecorder(protocol::Form& inner, std::set<protocol::ControlId>& read)
+      : inner_(inner), read_(read) {}
+  std::string Text(protocol::ControlId id) const override {
+    read_.insert(id);
+    return inner_.Text(id);
+  }
+  void SetText(protocol::ControlId id, std::string_view text) override { inner_.SetText(id, text); }
+  bool IsChecked(protocol::ControlId id) const override {
+    read_.insert(id);
+    return inner_.IsChecked(id);
+  }
+  void SetChecked(protocol::ControlId id, bool checked) override { inner_.SetChecked(id, checked); }
+  int Selection(protocol::ControlId id) const override {
+    read_.insert(id);
+    return inner_.Selection(id);
+  }
+  bool Select(protocol::ControlId id, int row) override { return inner_.Select(id, row); }
+  void AppendLog(std::string_view) override {}
+
+ private:
+  protocol::Form& inner_;
+  std::set<protocol::ControlId>& read_;
+};
+
 // Whether some key of a profile begins with `prefix`.
 bool KeysUnder(std::string_view prefix) {
   return std::any_of(
@@ -406,29 +434,31 @@ LoadedProfile ParseProfile(std::string_view text) {
   return loaded;
 }
 
-std::optional<std::string> Refusal(const ProfileSetting& setting, const protocol::Form& form) {
-  if (!setting.set) return std::nullopt;
+WriteCheck CheckWrite(const ProfileSetting& setting, const protocol::Form& form) {
+  WriteCheck check;
+  if (!setting.set) return check;
   // A copy of the setting's values in a form of its own, and a port that was
   // never opened: the operation checks its values as it always does, and an
   // exchange fails at once, before a byte could go anywhere.
   protocol::MemoryForm scratch;
   for (const ControlDefinition* control : setting.controls) CopyControl(form, scratch, *control);
+  ReadRecorder recorder(scratch, check.sent);
   link::SerialChannel closed;
   link::DeviceLink link(closed);
   protocol::AuxDeviceCache cache;
-  protocol::OperationContext ctx{link, scratch, cache};
-  std::optional<std::string> cut;
-  ctx.onReadCut = [&cut, &setting](protocol::ControlId id, std::string_view taken) {
+  protocol::OperationContext ctx{link, recorder, cache};
+  ctx.onReadCut = [&check, &setting](protocol::ControlId id, std::string_view taken) {
     const ControlDefinition* control = protocol::FindControl(id);
-    cut = std::string(setting.set->name) + " would send only the first " +
-          std::to_string(protocol::CharCount(taken)) + " characters of " +
-          std::string(control ? control->key : "a field");
+    check.refusal = std::string(setting.set->name) + " would send only the first " +
+                    std::to_string(protocol::CharCount(taken)) + " characters of " +
+                    std::string(control ? control->key : "a field");
   };
   const protocol::Outcome outcome = setting.set->run(ctx, setting.index);
   if (outcome != protocol::Outcome::kCmdSendingError) {
-    return std::string(setting.set->name) + " would end with \"" + OutcomeWords(outcome) + "\"";
+    check.refusal =
+        std::string(setting.set->name) + " would end with \"" + OutcomeWords(outcome) + "\"";
   }
-  return cut;
+  return check;
 }
 
 std::string OutcomeWords(protocol::Outcome outcome) {

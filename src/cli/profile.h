@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -89,9 +90,16 @@ struct LoadedProfile {
 LoadedProfile ParseProfile(std::string_view text);
 
 // What the write operation of `setting` makes of the values in `form`,
-// found without sending anything: nullopt when it would send them as they
-// stand, else why not ("SetLoraHopData would end with \"error.\"").
-std::optional<std::string> Refusal(const ProfileSetting& setting, const protocol::Form& form);
+// found without sending anything.
+struct WriteCheck {
+  // Why it would not send them as they stand ("SetLoraHopData would end with
+  // \"error.\""); nullopt when it would.
+  std::optional<std::string> refusal;
+  // The controls it reads, so sends: a value it leaves out (the hop period
+  // while hopping is off, the times of a switched-off event) is not written.
+  std::set<protocol::ControlId> sent;
+};
+WriteCheck CheckWrite(const ProfileSetting& setting, const protocol::Form& form);
 
 // The outcome's line without its line end: "error (data is out of range).".
 std::string OutcomeWords(protocol::Outcome outcome);

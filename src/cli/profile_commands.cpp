@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <ostream>
+#include <set>
 #include <vector>
 
 #include "cli/command_words.h"
@@ -137,6 +138,8 @@ int Interrupted(DeviceSession& session) {
 struct HeldSetting {
   const ProfileSetting* setting = nullptr;
   std::vector<const ProfileEntry*> entries;
+  // The controls its write sends, once checked.
+  std::set<protocol::ControlId> sent;
 
   bool whole() const { return entries.size() == setting->controls.size(); }
   bool nothingToGive() const {
@@ -147,6 +150,14 @@ struct HeldSetting {
     std::vector<const ControlDefinition*> held;
     for (const auto* e : entries) held.push_back(e->control);
     return held;
+  }
+  // Held values its write leaves out, as a switched-off event does its times.
+  std::vector<const ControlDefinition*> unsent() const {
+    std::vector<const ControlDefinition*> left;
+    for (const auto* e : entries) {
+      if (!sent.contains(e->control->id)) left.push_back(e->control);
+    }
+    return left;
   }
   void PlaceInto(protocol::Form& form) const {
     for (const auto* e : entries) PlaceValue(form, *e->control, e->value);
@@ -159,7 +170,8 @@ std::vector<HeldSetting> HeldSettings(const LoadedProfile& profile,
                                       std::vector<const ControlDefinition*>& information) {
   std::vector<HeldSetting> held;
   for (const auto& setting : ProfileSettings()) {
-    HeldSetting h{&setting, {}};
+    HeldSetting h;
+    h.setting = &setting;
     for (const auto& entry : profile.entries) {
       if (SettingOf(*entry.control) != &setting) continue;
       if (setting.information()) {
@@ -183,19 +195,62 @@ std::size_t WritableKeys() {
 
 enum class Check { kWrite, kNothingToGive, kRefused };
 
-// Whether the setting, as the form holds it, can be written; a setting whose
-// keys all say "no value" is left alone rather than refused.
-Check CheckSetting(const HeldSetting& held, const protocol::Form& form, std::string& why) {
-  const auto refusal = Refusal(*held.setting, form);
-  if (!refusal) return Check::kWrite;
+// Whether the setting, as the form holds it, can be written, and what its
+// write sends; a setting whose keys all say "no value" is left alone rather
+// than refused.
+Check CheckSetting(HeldSetting& held, const protocol::Form& form, std::string& why) {
+  const WriteCheck check = CheckWrite(*held.setting, form);
+  held.sent = check.sent;
+  if (!check.refusal) return Check::kWrite;
+  held.sent.clear();
   if (held.nothingToGive()) return Check::kNothingToGive;
   std::vector<const ControlDefinition*> empty;
   for (const auto* c : held.setting->controls) {
     if (IsNoValue(ProfileValue(form, *c))) empty.push_back(c);
   }
-  why = empty.empty() ? KeyList(held.controls()) + ": " + *refusal
-                      : KeyList(empty) + ": no value, and " + *refusal;
+  why = empty.empty() ? KeyList(held.controls()) + ": " + *check.refusal
+                      : KeyList(empty) + ": no value, and " + *check.refusal;
   return Check::kRefused;
+}
+
+// A profile as checked before the port is opened.
+struct ProfilePlan {
+  LoadedProfile profile;
+  std::vector<HeldSetting> held;  // in the order of the bulk write
+  std::vector<const ControlDefinition*> information;
+  std::vector<const ControlDefinition*> nothingToGive;
+  std::size_t heldKeys = 0;
+};
+
+// Loads the profile and checks each setting it holds whole as its write
+// would; one it holds in part can be checked only once the device has
+// completed it. nullopt after naming every problem.
+std::optional<ProfilePlan> PlanProfile(const std::string& path, std::ostream& err) {
+  auto loaded = LoadProfile(path, err);
+  if (!loaded) return std::nullopt;
+  std::optional<ProfilePlan> plan(ProfilePlan{std::move(*loaded), {}, {}, {}, 0});
+  plan->held = HeldSettings(plan->profile, plan->information);
+  protocol::MemoryForm form;
+  bool refused = false;
+  for (auto& h : plan->held) {
+    plan->heldKeys += h.entries.size();
+    if (!h.whole()) continue;
+    h.PlaceInto(form);
+    std::string why;
+    switch (CheckSetting(h, form, why)) {
+      case Check::kWrite:
+        break;
+      case Check::kNothingToGive:
+        for (const auto* c : h.controls()) plan->nothingToGive.push_back(c);
+        break;
+      case Check::kRefused:
+        err << "tarvoconfig-cli: " << path << ": " << why << "\n";
+        refused = true;
+        break;
+    }
+  }
+  if (refused) return std::nullopt;
+  return plan;
 }
 
 }  // namespace
@@ -269,7 +324,7 @@ int ReadCommand(std::span<const std::string> args, std::ostream& out, std::ostre
   DeviceSession session(err, options, reads.size() + 2);
   if (!session.Open(usage->port)) return kUsageError;
   if (!session.Connect()) {
-    session.Disconnect();
+    session.Close();
     if (session.interrupted() != 0) return Interrupted(session);
     session.Say("Connect failed; nothing was read");
     return kSomeFailed;
@@ -305,22 +360,53 @@ int WriteCommand(std::span<const std::string> args, std::ostream& out, std::ostr
   int status = kUsageError;
   const auto usage = ParseUsage(args, "write", true, out, err, PrintWriteHelp, status);
   if (!usage) return status;
-  const auto profile = LoadProfile(usage->profile, err);
-  if (!profile) return kUsageError;
-
   // Everything the profile says is checked before the port is opened.
-  std::vector<const ControlDefinition*> information;
-  const std::vector<HeldSetting> held = HeldSettings(*profile, information);
+  auto plan = PlanProfile(usage->profile, err);
+  if (!plan) return kUsageError;
+
+  DeviceSession session(err, options, 2);
+  if (!session.Open(usage->port)) return kUsageError;
+  if (!plan->information.empty()) {
+    session.Say("information, not written: " + KeyList(plan->information));
+  }
+  if (!plan->nothingToGive.empty()) {
+    session.Say("no value to write, left as the device has it: " + KeyList(plan->nothingToGive));
+  }
+  if (plan->heldKeys < WritableKeys()) {
+    session.Say("the profile holds " + std::to_string(plan->heldKeys) + " of " +
+                std::to_string(WritableKeys()) +
+                " keys: only those are written, the others keep the device's values");
+  }
+  if (!session.Connect()) {
+    session.Close();
+    if (session.interrupted() != 0) return Interrupted(session);
+    session.Say("Connect failed; nothing was written");
+    return kSomeFailed;
+  }
+  bool failed = false;
+
+  // A setting held in part is completed with the device's own values first.
   protocol::MemoryForm form;
-  for (const auto& h : held) h.PlaceInto(form);
-  std::vector<const HeldSetting*> toWrite, partial;
-  std::vector<const ControlDefinition*> nothingToGive;
-  std::size_t heldKeys = 0;
-  bool refused = false;
-  for (const auto& h : held) {
-    heldKeys += h.entries.size();
-    if (!h.whole()) {
-      partial.push_back(&h);
+  std::vector<const ProfileSetting*> partial;
+  for (const auto& h : plan->held) {
+    if (!h.whole()) partial.push_back(h.setting);
+  }
+  const auto completions = ReadsFor(partial);
+  session.AddSteps(completions.size());
+  const Outcomes completed = ReadInto(session, completions, form);
+  for (const auto& h : plan->held) h.PlaceInto(form);
+
+  std::vector<HeldSetting*> toWrite;
+  for (auto& h : plan->held) {
+    if (h.whole()) {
+      if (h.sent.empty()) continue;  // nothing to give
+      toWrite.push_back(&h);
+      continue;
+    }
+    if (!ReadSucceeded(completed, *h.setting)) {
+      session.Say("not written, the rest of its setting could not be read: " +
+                  KeyList(h.controls()));
+      failed = true;
       continue;
     }
     std::string why;
@@ -329,57 +415,7 @@ int WriteCommand(std::span<const std::string> args, std::ostream& out, std::ostr
         toWrite.push_back(&h);
         break;
       case Check::kNothingToGive:
-        for (const auto* c : h.controls()) nothingToGive.push_back(c);
-        break;
-      case Check::kRefused:
-        err << "tarvoconfig-cli: " << usage->profile << ": " << why << "\n";
-        refused = true;
-        break;
-    }
-  }
-  if (refused) return kUsageError;
-  if (!information.empty()) {
-    err << "tarvoconfig-cli: information, not written: " << KeyList(information) << "\n";
-  }
-  if (!nothingToGive.empty()) {
-    err << "tarvoconfig-cli: no value to write, left as the device has it: "
-        << KeyList(nothingToGive) << "\n";
-  }
-  if (heldKeys < WritableKeys()) {
-    err << "tarvoconfig-cli: the profile holds " << heldKeys << " of " << WritableKeys()
-        << " keys: only those are written, the others keep the device's values\n";
-  }
-
-  DeviceSession session(err, options, 2);
-  if (!session.Open(usage->port)) return kUsageError;
-  if (!session.Connect()) {
-    session.Disconnect();
-    if (session.interrupted() != 0) return Interrupted(session);
-    session.Say("Connect failed; nothing was written");
-    return kSomeFailed;
-  }
-  bool failed = false;
-
-  // A setting held in part is completed with the device's own values.
-  std::vector<const ProfileSetting*> partialSettings;
-  for (const auto* h : partial) partialSettings.push_back(h->setting);
-  const auto completions = ReadsFor(partialSettings);
-  session.AddSteps(completions.size());
-  const Outcomes completed = ReadInto(session, completions, form);
-  for (const auto& h : held) h.PlaceInto(form);
-  for (const auto* h : partial) {
-    std::string why;
-    if (!ReadSucceeded(completed, *h->setting)) {
-      session.Say("not written, the rest of its setting could not be read: " +
-                  KeyList(h->controls()));
-      failed = true;
-      continue;
-    }
-    switch (CheckSetting(*h, form, why)) {
-      case Check::kWrite:
-        toWrite.push_back(h);
-        break;
-      case Check::kNothingToGive:
+        session.Say("no value to write, left as the device has it: " + KeyList(h.controls()));
         break;
       case Check::kRefused:
         session.Say("not written: " + why);
@@ -387,18 +423,23 @@ int WriteCommand(std::span<const std::string> args, std::ostream& out, std::ostr
         break;
     }
   }
-  // In the order of the bulk write.
-  std::sort(toWrite.begin(), toWrite.end(),
-            [](const HeldSetting* a, const HeldSetting* b) { return a->setting < b->setting; });
+  std::vector<const ControlDefinition*> unsent;
+  for (const auto* h : toWrite) {
+    for (const auto* c : h->unsent()) unsent.push_back(c);
+  }
+  if (!unsent.empty()) {
+    session.Say("not sent while their setting is switched off, left as the device has them: " +
+                KeyList(unsent));
+  }
 
   session.AddSteps(toWrite.size());
-  std::vector<const ProfileSetting*> written;
+  std::vector<const HeldSetting*> written;
   protocol::AuxDeviceCache auxDevices;
   for (const auto* h : toWrite) {
     if (session.interrupted() != 0) break;
     const Outcome outcome = session.Run({h->setting->set, h->setting->index}, form, auxDevices);
     if (outcome == Outcome::kSuccess) {
-      written.push_back(h->setting);
+      written.push_back(h);
     } else {
       session.Say(std::string(h->setting->set->name) + " failed (" + OutcomeWords(outcome) +
                   "), not written: " + KeyList(h->controls()));
@@ -407,7 +448,9 @@ int WriteCommand(std::span<const std::string> args, std::ostream& out, std::ostr
   }
 
   // Read back into a form of its own: what the device holds now.
-  const auto readBacks = ReadsFor(written);
+  std::vector<const ProfileSetting*> writtenSettings;
+  for (const auto* h : written) writtenSettings.push_back(h->setting);
+  const auto readBacks = ReadsFor(writtenSettings);
   session.AddSteps(readBacks.size());
   protocol::MemoryForm device;
   const Outcomes verified = ReadInto(session, readBacks, device);
@@ -415,8 +458,7 @@ int WriteCommand(std::span<const std::string> args, std::ostream& out, std::ostr
   if (session.interrupted() != 0) return Interrupted(session);
 
   std::size_t differing = 0;
-  for (const auto* h : toWrite) {
-    if (std::find(written.begin(), written.end(), h->setting) == written.end()) continue;
+  for (const auto* h : written) {
     if (!ReadSucceeded(verified, *h->setting)) {
       session.Say(std::string(h->setting->get->name) +
                   " failed, not verified: " + KeyList(h->controls()));
@@ -426,7 +468,7 @@ int WriteCommand(std::span<const std::string> args, std::ostream& out, std::ostr
     bool took = true;
     for (const auto* e : h->entries) {
       const Json now = ProfileValue(device, *e->control);
-      if (now == e->value) continue;
+      if (now == e->value || !h->sent.contains(e->control->id)) continue;
       session.Say("did not take: " + std::string(e->control->key) + ": " + ShowValue(now) +
                   std::string(kArrow) + ShowValue(e->value));
       took = false;
@@ -446,18 +488,16 @@ int DiffCommand(std::span<const std::string> args, std::ostream& out, std::ostre
   int status = kUsageError;
   const auto usage = ParseUsage(args, "diff", true, out, err, PrintDiffHelp, status);
   if (!usage) return status;
-  const auto profile = LoadProfile(usage->profile, err);
-  if (!profile) return kUsageError;
-  std::vector<const ControlDefinition*> information;
-  const std::vector<HeldSetting> held = HeldSettings(*profile, information);
+  auto plan = PlanProfile(usage->profile, err);
+  if (!plan) return kUsageError;
   std::vector<const ProfileSetting*> settings;
-  for (const auto& h : held) settings.push_back(h.setting);
+  for (const auto& h : plan->held) settings.push_back(h.setting);
   const auto reads = ReadsFor(settings);
 
   DeviceSession session(err, options, reads.size() + 2);
   if (!session.Open(usage->port)) return kUsageError;
   if (!session.Connect()) {
-    session.Disconnect();
+    session.Close();
     if (session.interrupted() != 0) return Interrupted(session);
     session.Say("Connect failed; nothing was compared");
     return kSomeFailed;
@@ -467,15 +507,38 @@ int DiffCommand(std::span<const std::string> args, std::ostream& out, std::ostre
   session.Disconnect();
   if (session.interrupted() != 0) return Interrupted(session);
 
+  // A difference counts when a write of the profile would send the value; one
+  // it would leave out is shown with the reason.
   bool differs = false;
-  for (const auto& h : held) {
+  for (auto& h : plan->held) {
     const bool read = ReadSucceeded(outcomes, *h.setting);
+    std::string_view unsentNote = " (not sent while its setting is switched off)";
+    if (read) {
+      protocol::MemoryForm written = device;
+      h.PlaceInto(written);
+      std::string why;
+      switch (CheckSetting(h, written, why)) {
+        case Check::kWrite:
+          break;
+        case Check::kNothingToGive:
+          unsentNote = " (no value to write)";
+          break;
+        case Check::kRefused:
+          for (const auto* c : h.setting->controls) h.sent.insert(c->id);
+          break;
+      }
+    }
     for (const auto* e : h.entries) {
       const Json now = ProfileValue(device, *e->control);
       if (read && now == e->value) continue;
       out << e->control->key << ": " << (read ? ShowValue(now) : "(not read)") << kArrow
-          << ShowValue(e->value) << "\n";
-      differs = true;
+          << ShowValue(e->value);
+      if (read && !h.sent.contains(e->control->id)) {
+        out << unsentNote;
+      } else {
+        differs = true;
+      }
+      out << "\n";
     }
   }
   out.flush();

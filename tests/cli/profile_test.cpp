@@ -92,7 +92,11 @@ TEST(Profile, EachLimitIsWhereTheWriteOperationStops) {
   for (const auto& setting : ProfileSettings()) {
     if (setting.information()) continue;
     SCOPED_TRACE(std::string(setting.set->name) + ":" + std::to_string(setting.index));
-    EXPECT_EQ(Refusal(setting, largest), std::nullopt);
+    const WriteCheck check = CheckWrite(setting, largest);
+    EXPECT_EQ(check.refusal, std::nullopt);
+    for (const ControlDefinition* c : setting.controls) {
+      EXPECT_TRUE(check.sent.contains(c->id)) << c->key << " is sent with everything switched on";
+    }
     for (const ControlDefinition* c : setting.controls) {
       SCOPED_TRACE(std::string(c->key));
       std::vector<Json> beyond;
@@ -111,7 +115,7 @@ TEST(Profile, EachLimitIsWhereTheWriteOperationStops) {
         EXPECT_EQ(loaded.problems[0].key, c->key);
         MemoryForm form = largest;
         PlaceValue(form, *c, value);
-        EXPECT_TRUE(ProfileValue(form, *c) != value || Refusal(setting, form));
+        EXPECT_TRUE(ProfileValue(form, *c) != value || CheckWrite(setting, form).refusal);
       }
     }
   }
