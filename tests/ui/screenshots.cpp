@@ -1,17 +1,54 @@
-// Writes a PNG of every page of the main window into the folder named on the
-// command line, at the scale the platform gives (QT_SCALE_FACTOR), named
-// page-NN@Sx.png. scripts/screenshots runs it at scale 1 and 2.
+// Writes PNGs of the window into the folder named on the command line, at the
+// scale the platform gives (QT_SCALE_FACTOR): every page (page-NN@Sx.png),
+// then, against the simulated device, the "Конфигурирование" menu once
+// connected, a read of all settings under way with its progress bar, a page
+// it filled, the port dialog and the about box. scripts/screenshots runs it
+// at scale 1 and 2.
 #include <QApplication>
 #include <QDir>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPixmap>
+#include <QProgressBar>
 #include <QTabBar>
+#include <QTest>
 #include <cmath>
 #include <cstdio>
 
 #include "link/device_link.h"
 #include "link/serial_channel.h"
+#include "ports/serial_ports.h"
+#include "protocol/versions.h"
+#include "sim/simulator.h"
+#include "ui/about_box.h"
 #include "ui/main_window.h"
+#include "ui/menu_table.h"
+#include "ui/port_dialog.h"
 #include "ui/window_layout.h"
+
+namespace {
+
+bool Save(QWidget& widget, const QDir& folder, const QString& stem) {
+  QApplication::processEvents();
+  const QPixmap shot = widget.grab();
+  const long scale = std::lround(shot.devicePixelRatio());
+  const QString path = folder.filePath(QStringLiteral("%1@%2x.png").arg(stem).arg(scale));
+  if (!shot.save(path)) {
+    std::fprintf(stderr, "ui_screenshots: cannot write %s\n", qPrintable(path));
+    return false;
+  }
+  std::printf("%s %dx%d\n", qPrintable(path), shot.width(), shot.height());
+  return true;
+}
+
+template <typename Predicate>
+bool WaitFor(Predicate done, int timeoutMs, const char* what) {
+  if (QTest::qWaitFor(done, timeoutMs)) return true;
+  std::fprintf(stderr, "ui_screenshots: %s took too long\n", what);
+  return false;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -24,6 +61,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "ui_screenshots: cannot make %s\n", argv[1]);
     return 1;
   }
+  using tarvo::ui::menu::kReadAll;
   tarvo::link::SerialChannel channel;
   tarvo::link::DeviceLink link(channel);
   tarvo::ui::MainWindow window(channel, link);
@@ -32,15 +70,63 @@ int main(int argc, char** argv) {
   const int pages = static_cast<int>(tarvo::ui::Pages().size());
   for (int page = 0; page < pages; ++page) {
     window.tabBar().setCurrentIndex(page);
-    QApplication::processEvents();
-    const QPixmap shot = window.grab();
-    const long scale = std::lround(shot.devicePixelRatio());
-    const QString name = QStringLiteral("page-%1@%2x.png").arg(page, 2, 10, QChar('0')).arg(scale);
-    if (!shot.save(folder.filePath(name))) {
-      std::fprintf(stderr, "ui_screenshots: cannot write %s\n", qPrintable(folder.filePath(name)));
-      return 1;
-    }
-    std::printf("%s %dx%d\n", qPrintable(folder.filePath(name)), shot.width(), shot.height());
+    if (!Save(window, folder, QStringLiteral("page-%1").arg(page, 2, 10, QChar('0')))) return 1;
   }
+
+  // The simulated device, paced so that a read of everything takes a while.
+  std::string error;
+  tarvo::sim::SimulatorOptions options;
+  options.baud = 9600;
+  options.behaviour.connectDelay = std::chrono::milliseconds(0);
+  auto sim = tarvo::sim::Simulator::Start(std::move(options), error);
+  if (!sim) {
+    std::fprintf(stderr, "ui_screenshots: %s\n", error.c_str());
+    return 1;
+  }
+  window.tabBar().setCurrentIndex(2);
+  if (!window.ConnectToPort(sim->portPath()) ||
+      !QTest::qWaitFor([&] { return !window.busy(); }, 10000)) {
+    std::fprintf(stderr, "ui_screenshots: cannot connect to the simulated device\n");
+    return 1;
+  }
+  QMenu* configure = window.menuBar()->actions().at(1)->menu();
+  configure->popup(window.mapToGlobal(QPoint(0, 0)));
+  if (!Save(*configure, folder, QStringLiteral("menu-connected"))) return 1;
+  configure->hide();
+
+  window.MenuAction(kReadAll)->trigger();
+  if (!WaitFor(
+          [&] {
+            const QProgressBar& bar = window.busyStrip().passBar();
+            return bar.value() >= 20 && bar.text().contains(QStringLiteral("Getting"));
+          },
+          20000, "the read") ||
+      !Save(window, folder, QStringLiteral("read-all-running")))
+    return 1;
+  if (!WaitFor([&] { return !window.busy(); }, 30000, "the read") ||
+      !Save(window, folder, QStringLiteral("read-all-done")))
+    return 1;
+
+  std::string portName;
+  tarvo::ui::PortDialog dialog({channel, portName, window.form(),
+                                [&] {
+                                  return std::vector<tarvo::ports::SerialPort>{
+                                      {sim->portPath(), "Simulated device"},
+                                      {"/dev/ttyUSB0", "FT232R USB UART (serial A9XK3L2B)"}};
+                                }},
+                               nullptr, &window);
+  dialog.show();
+  if (!Save(dialog, folder, QStringLiteral("port-dialog"))) return 1;
+  dialog.hide();
+
+  tarvo::ui::AboutBox::PortWatch watch;
+  auto versions = std::make_shared<tarvo::protocol::VersionsResult>();
+  window.RunOperation([versions](tarvo::protocol::OperationContext& ctx) {
+    *versions = tarvo::protocol::QueryVersions(ctx);
+  });
+  if (!WaitFor([&] { return !window.busy(); }, 10000, "the version queries")) return 1;
+  tarvo::ui::AboutBox about(versions->labels, watch, &window);
+  about.show();
+  if (!Save(about, folder, QStringLiteral("about-box"))) return 1;
   return 0;
 }
