@@ -9,6 +9,8 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <array>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 
@@ -26,6 +28,10 @@ constexpr std::uint32_t kWriteStallMs = 2000;
 // Each restart begins at the first byte; a port that keeps taking part of a
 // frame is given up on rather than looped on forever.
 constexpr int kMaxWriteAttempts = 8;
+// Room for the longest frame twice over, noise before it included.
+constexpr std::size_t kReadAhead = 256;
+// RequestCancel sets the flag from signal handlers too.
+static_assert(std::atomic<bool>::is_always_lock_free);
 
 bool MakeRaw(int fd) {
   termios tio{};
@@ -86,9 +92,17 @@ Wait WaitFor(int fd, short events, int cancelFd, Clock::time_point deadline, sho
 struct SerialChannel::Impl {
   sys::UniqueFd fd;
   // Readable while a cancel is pending; lives as long as the channel, port
-  // or not, so a cancel that comes between two ports is not lost.
+  // or not, so a cancel that comes between two ports is not lost. It wakes
+  // a wait; `cancelPending` says so without a system call.
   sys::UniqueFd cancel{::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)};
+  std::atomic<bool> cancelPending{false};
   int lastError = 0;
+  // What one read() brought beyond the byte it was made for, handed out
+  // first as the port's own buffer would hand it out: a reply that has
+  // arrived costs one wait and one read, not two system calls a byte.
+  std::array<std::uint8_t, kReadAhead> readAhead{};
+  std::size_t readAheadNext = 0;
+  std::size_t readAheadEnd = 0;
 };
 
 SerialChannel::SerialChannel() : impl_(std::make_unique<Impl>()) {}
@@ -135,6 +149,8 @@ bool SerialChannel::OpenPort(const std::string& path) {
 
 bool SerialChannel::ClosePort() {
   if (!impl_->fd.valid()) return true;
+  // Bytes read ahead go with the port, as its own buffer does.
+  impl_->readAheadNext = impl_->readAheadEnd = 0;
   int dtr = TIOCM_DTR;
   (void)::ioctl(impl_->fd.get(), TIOCMBIC, &dtr);
   (void)::ioctl(impl_->fd.get(), TIOCNXCL);
@@ -147,6 +163,7 @@ bool SerialChannel::ClosePort() {
 
 Result<void> SerialChannel::WriteFrame(std::span<const std::uint8_t> frame) {
   if (!impl_->fd.valid()) return LinkError::kPortGone;
+  if (impl_->cancelPending.load()) return LinkError::kCancelled;
   if (frame.empty()) return LinkError::kWriteFailed;
   for (int attempt = 0; attempt < kMaxWriteAttempts; ++attempt) {
     short revents = 0;
@@ -171,6 +188,8 @@ Result<void> SerialChannel::WriteFrame(std::span<const std::uint8_t> frame) {
 
 Result<std::uint8_t> SerialChannel::ReadByte(std::uint32_t timeoutMs) {
   if (!impl_->fd.valid()) return LinkError::kPortGone;
+  if (impl_->cancelPending.load()) return LinkError::kCancelled;
+  if (impl_->readAheadNext < impl_->readAheadEnd) return impl_->readAhead[impl_->readAheadNext++];
   const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
   for (;;) {
     short revents = 0;
@@ -186,9 +205,12 @@ Result<std::uint8_t> SerialChannel::ReadByte(std::uint32_t timeoutMs) {
     }
     // Bytes still buffered are read before a hang-up is believed.
     if ((revents & POLLIN) == 0) return LinkError::kPortGone;
-    std::uint8_t byte = 0;
-    const ssize_t n = ::read(impl_->fd.get(), &byte, 1);
-    if (n == 1) return byte;
+    const ssize_t n = ::read(impl_->fd.get(), impl_->readAhead.data(), impl_->readAhead.size());
+    if (n > 0) {
+      impl_->readAheadNext = 1;
+      impl_->readAheadEnd = static_cast<std::size_t>(n);
+      return impl_->readAhead[0];
+    }
     if (n < 0 && (errno == EAGAIN || errno == EINTR)) {
       if (RemainingMs(deadline) == 0) return LinkError::kTimeout;
       continue;
@@ -198,22 +220,23 @@ Result<std::uint8_t> SerialChannel::ReadByte(std::uint32_t timeoutMs) {
 }
 
 void SerialChannel::RequestCancel() {
-  // Runs in signal handlers too: nothing but write(), and errno kept for the
-  // code the signal interrupted.
+  // Runs in signal handlers too: nothing but a lock-free store and write(),
+  // and errno kept for the code the signal interrupted.
   const int savedErrno = errno;
+  impl_->cancelPending.store(true);
   const std::uint64_t one = 1;
   [[maybe_unused]] const ssize_t n = ::write(impl_->cancel.get(), &one, sizeof one);
   errno = savedErrno;
 }
 
 void SerialChannel::ClearCancel() {
+  impl_->cancelPending.store(false);
   std::uint64_t pending = 0;
   [[maybe_unused]] const ssize_t n = ::read(impl_->cancel.get(), &pending, sizeof pending);
 }
 
 bool SerialChannel::CancelRequested() const {
-  pollfd p{impl_->cancel.get(), POLLIN, 0};
-  return ::poll(&p, 1, 0) > 0 && (p.revents & POLLIN) != 0;
+  return impl_->cancelPending.load();
 }
 
 }  // namespace tarvo::link

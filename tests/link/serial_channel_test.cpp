@@ -106,6 +106,36 @@ TEST_F(SerialChannelTest, CancelFromAnotherThreadEndsTheWaitAndHoldsUntilCleared
   EXPECT_EQ(channel.ReadByte(50).error(), LinkError::kTimeout);
 }
 
+// One read takes all that has arrived; the bytes after the first are handed
+// out as if still in the port: in order, at once, never past a cancel, and
+// also after the far end has gone.
+TEST_F(SerialChannelTest, ABurstComesOutByteByByteAsFromThePort) {
+  peer.Run([](PeerIO& io) { io.Send(Bytes{1, 2, 3, 4}); });
+  peer.Join();
+  const auto first = channel.ReadByte(300);
+  ASSERT_TRUE(first);
+  EXPECT_EQ(*first, 1);
+
+  // The pseudo-terminal hands written bytes over a moment later: let them
+  // all arrive, so that the next read takes them before the hang-up.
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  channel.RequestCancel();
+  EXPECT_EQ(channel.ReadByte(300).error(), LinkError::kCancelled);
+  channel.ClearCancel();
+  const auto second = channel.ReadByte(0);
+  ASSERT_TRUE(second) << "already there: no wait needed";
+  EXPECT_EQ(*second, 2);
+
+  peer.Run([](PeerIO& io) { io.Unplug(); });
+  peer.Join();
+  for (std::uint8_t expected : {3, 4}) {
+    const auto r = channel.ReadByte(300);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(*r, expected);
+  }
+  EXPECT_EQ(channel.ReadByte(300).error(), LinkError::kPortGone);
+}
+
 SerialChannel* gSignalledChannel = nullptr;
 
 TEST_F(SerialChannelTest, CancelFromASignalHandlerEndsTheWait) {
