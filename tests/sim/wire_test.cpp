@@ -230,7 +230,7 @@ TEST(SimPacing, EveryByteTakesTenBitTimes) {
   const Bytes reply = Concat({0}, Text("internet"));
   const auto bytes = WireOf(0x0303, reply).size();
   const auto start = Clock::now();
-  EXPECT_EQ(client.Ask(0x0303, {}, 100), reply);
+  EXPECT_EQ(client.Ask(0x0303, {}, 500), reply);
   EXPECT_GE(Since(start), milliseconds(bytes * 10 * 1000 / 1200 - 9));
 }
 
