@@ -1,6 +1,8 @@
 // tarvoconfig-cli: the operations without the window, for scripts and checks.
+#include <unistd.h>  // MinGW has it too: isatty
+#ifndef _WIN32
 #include <fcntl.h>
-#include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <iostream>
@@ -18,6 +20,9 @@ namespace {
 // the log would go to the device. Each closed one is held by /dev/null
 // instead; true when standard output was among them.
 bool HoldClosedStandardDescriptors() {
+#ifdef _WIN32
+  return false;  // a port is a handle there, never a standard descriptor
+#else
   bool stdoutClosed = false;
   for (int fd = 0; fd <= 2; ++fd) {
     if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
@@ -26,6 +31,7 @@ bool HoldClosedStandardDescriptors() {
     if (held >= 0 && held != fd) ::close(held);
   }
   return stdoutClosed;
+#endif
 }
 
 // Output that never arrived is an error. A run reports its own; an

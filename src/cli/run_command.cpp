@@ -1,12 +1,6 @@
 #include "cli/run_command.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <charconv>
-#include <cstring>
-#include <filesystem>
 #include <optional>
 #include <ostream>
 #include <vector>
@@ -76,7 +70,9 @@ ParsedInt ParseInt(std::string_view text) {
 }
 
 std::string Quoted(std::string_view text) {
-  return "\"" + std::string(text) + "\"";
+  std::string quoted(1, '"');
+  quoted.append(text).push_back('"');
+  return quoted;
 }
 
 std::string ControlName(const protocol::ControlDefinition& control) {

@@ -6,9 +6,9 @@
 namespace tarvo::link {
 
 // `error` is SerialChannel::lastError() after a failed OpenPort: held by
-// another program (EBUSY, also for root, whom only the lock keeps out),
-// permission denied (with the group to join), no such port, gone, or the
-// system's text.
+// another program (EBUSY, also for root, whom only the lock keeps out; on
+// Windows "access denied"), permission denied (with the group to join), no
+// such port, gone, or the system's text.
 std::string OpenFailureReason(int error, const std::string& path);
 
 }  // namespace tarvo::link

@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "link/serial_channel.h"
+#include "protocol/control_inventory.h"
 #include "support/scripted_peer.h"
 
 namespace tarvo::cli {
