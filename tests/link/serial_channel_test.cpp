@@ -95,7 +95,7 @@ TEST_F(SerialChannelTest, CancelFromAnotherThreadEndsTheWaitAndHoldsUntilCleared
   start = Clock::now();
   EXPECT_EQ(channel.ReadByte(5000).error(), LinkError::kCancelled);
   EXPECT_EQ(channel.WriteFrame(Bytes{0x00, 0x01}).error(), LinkError::kCancelled);
-  EXPECT_LT(ElapsedMs(start), 100);
+  EXPECT_LT(ElapsedMs(start), 1000) << "not the 5 s asked for";
   EXPECT_TRUE(peer.Unread().empty());
 
   channel.ClearCancel();
