@@ -1,19 +1,13 @@
 #include "cli/profile_commands.h"
 
-#include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <iterator>
-#include <map>
 #include <optional>
 #include <ostream>
-#include <set>
 #include <vector>
 
 #include "cli/command_words.h"
 #include "cli/output_file.h"
 #include "cli/profile.h"
+#include "cli/profile_plan.h"
 #include "sys/atomic_file.h"
 
 namespace tarvo::cli {
@@ -68,189 +62,9 @@ std::optional<Usage> ParseUsage(std::span<const std::string> args, std::string_v
   return usage;
 }
 
-// Reads and checks a profile; nullopt after naming every problem.
-std::optional<LoadedProfile> LoadProfile(const std::string& path, std::ostream& err) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    err << "tarvoconfig-cli: cannot read " << path << ": " << std::strerror(errno) << "\n";
-    return std::nullopt;
-  }
-  const std::string text(std::istreambuf_iterator<char>(in), {});
-  LoadedProfile loaded = ParseProfile(text);
-  for (const auto& problem : loaded.problems) {
-    err << "tarvoconfig-cli: " << path << ": ";
-    if (!problem.key.empty()) err << problem.key << ": ";
-    err << problem.reason << "\n";
-  }
-  if (!loaded.problems.empty()) return std::nullopt;
-  return loaded;
-}
-
-// The outcome of each read, by operation and index.
-using Outcomes = std::map<std::pair<const protocol::OperationEntry*, int>, Outcome>;
-
-bool ReadSucceeded(const Outcomes& outcomes, const ProfileSetting& setting) {
-  const auto it = outcomes.find({setting.get, setting.index});
-  return it != outcomes.end() && it->second == Outcome::kSuccess;
-}
-
-// The reads that bring `settings` back, each once, in the order of the bulk
-// read.
-std::vector<OperationCall> ReadsFor(const std::vector<const ProfileSetting*>& settings) {
-  std::vector<OperationCall> calls;
-  for (const auto& call : protocol::ReadAllSequence()) {
-    const bool wanted = std::any_of(settings.begin(), settings.end(), [&](const auto* s) {
-      return s->get == call.entry && s->index == call.index;
-    });
-    if (wanted) calls.push_back(call);
-  }
-  return calls;
-}
-
-// Runs the reads into `form`; a paired device not in use is shown as well.
-Outcomes ReadInto(DeviceSession& session, const std::vector<OperationCall>& calls,
-                  protocol::MemoryForm& form) {
-  protocol::AuxDeviceCache auxDevices;
-  Outcomes outcomes;
-  for (const auto& call : calls) {
-    if (session.interrupted() != 0) break;
-    outcomes[{call.entry, call.index}] = session.Run(call, form, auxDevices);
-  }
-  ShowAuxDevicesNotInUse(form, auxDevices);
-  return outcomes;
-}
-
-std::string KeyList(const std::vector<const ControlDefinition*>& controls) {
-  std::string text;
-  for (const auto* control : controls) {
-    if (!text.empty()) text += ", ";
-    text += control->key;
-  }
-  return text;
-}
-
 int Interrupted(DeviceSession& session) {
   session.Say("interrupted");
   return 128 + session.interrupted();
-}
-
-// What a profile asks of one setting: the keys it holds, with their values.
-struct HeldSetting {
-  const ProfileSetting* setting = nullptr;
-  std::vector<const ProfileEntry*> entries;
-  // The controls its write sends, once checked.
-  std::set<protocol::ControlId> sent;
-
-  bool whole() const { return entries.size() == setting->controls.size(); }
-  bool nothingToGive() const {
-    return std::all_of(entries.begin(), entries.end(),
-                       [](const ProfileEntry* e) { return IsNoValue(e->value); });
-  }
-  std::vector<const ControlDefinition*> controls() const {
-    std::vector<const ControlDefinition*> held;
-    for (const auto* e : entries) held.push_back(e->control);
-    return held;
-  }
-  // Held values its write leaves out, as a switched-off event does its times.
-  std::vector<const ControlDefinition*> unsent() const {
-    std::vector<const ControlDefinition*> left;
-    for (const auto* e : entries) {
-      if (!sent.contains(e->control->id)) left.push_back(e->control);
-    }
-    return left;
-  }
-  void PlaceInto(protocol::Form& form) const {
-    for (const auto* e : entries) PlaceValue(form, *e->control, e->value);
-  }
-};
-
-// The settings a profile holds keys of, in the order of the bulk write; the
-// information it holds is named apart.
-std::vector<HeldSetting> HeldSettings(const LoadedProfile& profile,
-                                      std::vector<const ControlDefinition*>& information) {
-  std::vector<HeldSetting> held;
-  for (const auto& setting : ProfileSettings()) {
-    HeldSetting h;
-    h.setting = &setting;
-    for (const auto& entry : profile.entries) {
-      if (SettingOf(*entry.control) != &setting) continue;
-      if (setting.information()) {
-        information.push_back(entry.control);
-      } else {
-        h.entries.push_back(&entry);
-      }
-    }
-    if (!h.entries.empty()) held.push_back(std::move(h));
-  }
-  return held;
-}
-
-std::size_t WritableKeys() {
-  std::size_t count = 0;
-  for (const auto& setting : ProfileSettings()) {
-    if (!setting.information()) count += setting.controls.size();
-  }
-  return count;
-}
-
-enum class Check { kWrite, kNothingToGive, kRefused };
-
-// Whether the setting, as the form holds it, can be written, and what its
-// write sends; a setting whose keys all say "no value" is left alone rather
-// than refused.
-Check CheckSetting(HeldSetting& held, const protocol::Form& form, std::string& why) {
-  const WriteCheck check = CheckWrite(*held.setting, form);
-  held.sent = check.sent;
-  if (!check.refusal) return Check::kWrite;
-  held.sent.clear();
-  if (held.nothingToGive()) return Check::kNothingToGive;
-  std::vector<const ControlDefinition*> empty;
-  for (const auto* c : held.setting->controls) {
-    if (IsNoValue(ProfileValue(form, *c))) empty.push_back(c);
-  }
-  why = empty.empty() ? KeyList(held.controls()) + ": " + *check.refusal
-                      : KeyList(empty) + ": no value, and " + *check.refusal;
-  return Check::kRefused;
-}
-
-// A profile as checked before the port is opened.
-struct ProfilePlan {
-  LoadedProfile profile;
-  std::vector<HeldSetting> held;  // in the order of the bulk write
-  std::vector<const ControlDefinition*> information;
-  std::vector<const ControlDefinition*> nothingToGive;
-  std::size_t heldKeys = 0;
-};
-
-// Loads the profile and checks each setting it holds whole as its write
-// would; one it holds in part can be checked only once the device has
-// completed it. nullopt after naming every problem.
-std::optional<ProfilePlan> PlanProfile(const std::string& path, std::ostream& err) {
-  auto loaded = LoadProfile(path, err);
-  if (!loaded) return std::nullopt;
-  std::optional<ProfilePlan> plan(ProfilePlan{std::move(*loaded), {}, {}, {}, 0});
-  plan->held = HeldSettings(plan->profile, plan->information);
-  protocol::MemoryForm form;
-  bool refused = false;
-  for (auto& h : plan->held) {
-    plan->heldKeys += h.entries.size();
-    if (!h.whole()) continue;
-    h.PlaceInto(form);
-    std::string why;
-    switch (CheckSetting(h, form, why)) {
-      case Check::kWrite:
-        break;
-      case Check::kNothingToGive:
-        for (const auto* c : h.controls()) plan->nothingToGive.push_back(c);
-        break;
-      case Check::kRefused:
-        err << "tarvoconfig-cli: " << path << ": " << why << "\n";
-        refused = true;
-        break;
-    }
-  }
-  if (refused) return std::nullopt;
-  return plan;
 }
 
 }  // namespace
