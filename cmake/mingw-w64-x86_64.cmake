@@ -21,3 +21,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # libgcc, libstdc++ and winpthread inside the executable.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
+
+# GCC 12 at -O3 takes `"x" + std::string(...)` for an overlapping copy
+# (-Wrestrict, GCC bug 105329) and the MinGW build meets it in more places
+# than the native one; the warning says nothing true there.
+set(CMAKE_CXX_FLAGS_INIT "-Wno-restrict")

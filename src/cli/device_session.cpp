@@ -4,6 +4,7 @@
 
 #include "link/handshake.h"
 #include "link/open_failure.h"
+#include "ports/serial_ports.h"
 
 namespace tarvo::cli {
 
@@ -15,8 +16,16 @@ DeviceSession::DeviceSession(std::ostream& err, const SessionOptions& options, s
       progress_(err, options.progressBar, steps) {}
 
 bool DeviceSession::Open(const std::string& port) {
-  if (channel_.OpenPort(port)) return true;
-  Say("cannot open port " + port + ": " + link::OpenFailureReason(channel_.lastError(), port));
+  const std::string devicePath = ports::DevicePath(port);
+  progress_.Log(std::string(ports::kTryingToOpenPort) + devicePath +
+                std::string(ports::kOpenProgressEnd));
+  if (channel_.OpenPort(devicePath)) {
+    progress_.Log(ports::kOpenSuccess);
+    return true;
+  }
+  progress_.Log(ports::kOpenError);
+  Say("cannot open port " + port + ": " +
+      link::OpenFailureReason(channel_.lastError(), devicePath));
   return false;
 }
 

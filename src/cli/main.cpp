@@ -1,10 +1,4 @@
 // tarvoconfig-cli: the operations without the window, for scripts and checks.
-#include <unistd.h>  // MinGW has it too: isatty
-#ifndef _WIN32
-#include <fcntl.h>
-#endif
-
-#include <cerrno>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -12,27 +6,9 @@
 #include "cli/ports_command.h"
 #include "cli/profile_commands.h"
 #include "cli/run_command.h"
+#include "cli/standard_streams.h"
 
 namespace {
-
-// A standard descriptor that was closed at start would be the number the
-// next open() returns: the serial port would become "standard output" and
-// the log would go to the device. Each closed one is held by /dev/null
-// instead; true when standard output was among them.
-bool HoldClosedStandardDescriptors() {
-#ifdef _WIN32
-  return false;  // a port is a handle there, never a standard descriptor
-#else
-  bool stdoutClosed = false;
-  for (int fd = 0; fd <= 2; ++fd) {
-    if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
-    if (fd == STDOUT_FILENO) stdoutClosed = true;
-    const int held = ::open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
-    if (held >= 0 && held != fd) ::close(held);
-  }
-  return stdoutClosed;
-#endif
-}
 
 // Output that never arrived is an error. A run reports its own; an
 // interrupted one keeps its signal's status.
@@ -69,7 +45,7 @@ int Run(std::span<const std::string> args, std::ostream& out, std::ostream& err)
 template <int (*Profile)(std::span<const std::string>, std::ostream&, std::ostream&,
                          const tarvo::cli::SessionOptions&)>
 int WithProgress(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
-  return Profile(args, out, err, {.progressBar = ::isatty(STDERR_FILENO) == 1});
+  return Profile(args, out, err, {.progressBar = tarvo::cli::StandardErrorIsTerminal()});
 }
 
 struct NamedCommand {
@@ -88,7 +64,7 @@ constexpr NamedCommand kCommands[] = {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (HoldClosedStandardDescriptors()) {
+  if (!tarvo::cli::PrepareStandardStreams()) {
     std::cerr << "tarvoconfig-cli: standard output is closed\n";
     return tarvo::cli::kUsageError;
   }

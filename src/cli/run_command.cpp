@@ -13,6 +13,7 @@
 #include "link/handshake.h"
 #include "link/open_failure.h"
 #include "link/serial_channel.h"
+#include "ports/serial_ports.h"
 #include "protocol/bulk_sequences.h"
 #include "protocol/control_inventory.h"
 #include "protocol/device_text.h"
@@ -220,10 +221,11 @@ void PrintRunHelp(std::ostream& out) {
          "                    ReadAllSettings or WriteAllSettings stands for every Get, or\n"
          "                    every Set, in the order of the window's bulk commands\n"
          "\n"
-         "The log is printed to standard output byte for byte, CR LF included. Standard\n"
-         "error says which given values did not reach the device as given: an index\n"
-         "outside its setting, a text an input filter changed, a text longer than the\n"
-         "operation reads. --form-out is written only after the run, whole or not at all.\n"
+         "The log is printed to standard output byte for byte, CR LF included; it opens\n"
+         "with the port dialog's line \"Trying to open port PATH...   success.\".\n"
+         "Standard error says which given values did not reach the device as given: an\n"
+         "index outside its setting, a text an input filter changed, a text longer than\n"
+         "the operation reads. --form-out is written only after the run, whole or not at all.\n"
          "Exit status: 0 when every operation ended with \"success.\", 1 when any did not,\n"
          "2 on a usage error, an unknown operation or control id, a port that cannot be\n"
          "opened (then nothing is sent), or a log or form that cannot be written;\n"
@@ -255,11 +257,17 @@ int RunCommand(std::span<const std::string> args, std::ostream& out, std::ostrea
   // Watching before the port is open: a signal that comes while it opens
   // still finds it closed properly.
   const InterruptWatch interrupts(channel);
-  if (!channel.OpenPort(options.port)) {
+  // The log opens as the port dialog's does: the device path (\\.\COM7 for
+  // COM7 on Windows), then how the open went.
+  const std::string devicePath = ports::DevicePath(options.port);
+  out << ports::kTryingToOpenPort << devicePath << ports::kOpenProgressEnd << std::flush;
+  if (!channel.OpenPort(devicePath)) {
+    out << ports::kOpenError << std::flush;
     err << "tarvoconfig-cli: cannot open port " << options.port << ": "
-        << link::OpenFailureReason(channel.lastError(), options.port) << "\n";
+        << link::OpenFailureReason(channel.lastError(), devicePath) << "\n";
     return kUsageError;
   }
+  out << ports::kOpenSuccess << std::flush;
   link::DeviceLink deviceLink(channel, timing.link);
   protocol::MemoryForm form;
   ApplyPresets(form, options.presets, err);

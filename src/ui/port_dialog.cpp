@@ -1,17 +1,13 @@
 #include "ui/port_dialog.h"
 
-#include <grp.h>
-#include <sys/stat.h>
-
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <cerrno>
-#include <cstring>
 #include <iostream>
 
+#include "link/open_failure.h"
 #include "ui/device_change_notifier.h"
 #include "ui/page_builder.h"
 
@@ -19,10 +15,10 @@ namespace tarvo::ui {
 namespace {
 
 constexpr std::string_view kCloseFailed = "Previous port was closed incorrect.\r\n";
-constexpr std::string_view kTrying = "Trying to open port ";
-constexpr std::string_view kProgressEnd = "...   ";
-constexpr std::string_view kError = " error.\r\n";
-constexpr std::string_view kSuccess = "success.\r\n";
+using ports::kOpenError;
+using ports::kOpenProgressEnd;
+using ports::kOpenSuccess;
+using ports::kTryingToOpenPort;
 
 QString Qs(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -33,20 +29,6 @@ QString Caption(int id) {
     if (caption.id == id) return Qs(caption.text);
   }
   return {};
-}
-
-// The group that may open the device, as the system names it; serial
-// devices belong to "dialout" on most systems.
-std::string PortGroup(const std::string& path) {
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0 || st.st_gid == 0) return "dialout";
-  group entry{};
-  group* found = nullptr;
-  char buffer[1024];
-  if (::getgrgid_r(st.st_gid, &entry, buffer, sizeof buffer, &found) != 0 || !found) {
-    return "dialout";
-  }
-  return found->gr_name;
 }
 
 QPushButton* MakeButton(int id) {
@@ -60,23 +42,10 @@ QPushButton* MakeButton(int id) {
 }  // namespace
 
 std::string OpenFailureReason(int error, const std::string& path) {
-  switch (error) {
-    case EBUSY:
-      return "it is held by another program";
-    case EACCES:
-    case EPERM: {
-      const std::string group = PortGroup(path);
-      return "permission denied: join the group " + group + " (sudo usermod -aG " + group +
-             " $USER), then log in again";
-    }
-    case ENOENT:
-    case ENODEV:
-    case ENXIO:
-    case EIO:
-      return "the port is gone";
-    default:
-      return std::strerror(error);
-  }
+  // The dialog opens only ports it has just listed: one that cannot be found
+  // has gone since.
+  std::string reason = link::OpenFailureReason(error, path);
+  return reason == "there is no such port" ? "the port is gone" : reason;
 }
 
 PortOpenResult OpenChosenPort(const std::optional<std::string>& path, link::SerialChannel& channel,
@@ -89,18 +58,20 @@ PortOpenResult OpenChosenPort(const std::optional<std::string>& path, link::Seri
   }
   portName.clear();
   if (!path) {
-    log.AppendLog(kError);
+    log.AppendLog(kOpenError);
     return PortOpenResult::kFailed;
   }
-  log.AppendLog(std::string(kTrying) + *path + std::string(kProgressEnd));
-  if (!channel.OpenPort(*path)) {
-    log.AppendLog(kError);
+  // Windows opens COM7 by its device path \\.\COM7, and the log shows that.
+  const std::string devicePath = ports::DevicePath(*path);
+  log.AppendLog(std::string(kTryingToOpenPort) + devicePath + std::string(kOpenProgressEnd));
+  if (!channel.OpenPort(devicePath)) {
+    log.AppendLog(kOpenError);
     errors << "tarvoConfig: cannot open " << *path << ": "
            << OpenFailureReason(channel.lastError(), *path) << "\n";
     return PortOpenResult::kFailed;
   }
   portName = *path;
-  log.AppendLog(kSuccess);
+  log.AppendLog(kOpenSuccess);
   return PortOpenResult::kOpened;
 }
 

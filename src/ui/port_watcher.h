@@ -5,11 +5,8 @@
 #pragma once
 
 #include <QObject>
-#include <QSocketNotifier>
 #include <filesystem>
 #include <memory>
-
-#include "ports/device_monitor.h"
 
 namespace tarvo::ui {
 
@@ -19,16 +16,17 @@ class PortWatcher : public QObject {
   Q_OBJECT
 
  public:
-  // `virtualFolder`: where simulated and hand-made ports are announced. The
-  // watcher must not outlive the window.
+  // `virtualFolder`: where simulated and hand-made ports are announced (none
+  // on Windows). The watcher must not outlive the window.
   PortWatcher(MainWindow& window, const std::filesystem::path& virtualFolder);
   ~PortWatcher() override;
 
-  const ports::DeviceMonitor& monitor() const { return monitor_; }
-
  private:
-  ports::DeviceMonitor monitor_;
-  std::unique_ptr<QSocketNotifier> notifier_;
+  // Where the notices come from: the device monitor's descriptor on Linux
+  // (port_watcher_linux.cpp), the system's device broadcast on Windows
+  // (port_watcher_win32.cpp).
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
 };
 
 }  // namespace tarvo::ui

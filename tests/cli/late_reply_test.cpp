@@ -42,6 +42,11 @@ class LateReply : public ::testing::Test {
     return {status, out.str()};
   }
 
+  // The log's first line, the port opened.
+  std::string Opened() const {
+    return "Trying to open port " + sim->portPath() + "...   success.\r\n";
+  }
+
   std::unique_ptr<sim::Simulator> sim;
 };
 
@@ -81,18 +86,18 @@ TEST_F(LateReply, ALateAcknowledgementIsNotTakenForTheNextOfTheSameCode) {
   const RunOutput run = RunCli({"--set", "1705=1", "--set", "1703=A1B2C3D4E5F6", "--set", "1707=15",
                                 "--set", "1713=1", "--set", "1711=C1C2C3C4C5C6", "--set", "1715=1",
                                 "SetGasAnalyzerData", "SetTokenData"});
-  EXPECT_EQ(run.log,
-            "Setting gas analyzer data...   cmd sending error.\r\n"
-            "Setting token data...   ack error.\r\n");
+  EXPECT_EQ(run.log, Opened() +
+                         "Setting gas analyzer data...   cmd sending error.\r\n"
+                         "Setting token data...   ack error.\r\n");
 }
 
 // The first run ends before its late reply comes; the reply waits in the
 // port for whoever opens it next.
 TEST_F(LateReply, ALateReplyDoesNotCarryIntoTheNextRun) {
   sim->faults().Add(0x0303, {FaultKind::kLateReply, kLateMs});
-  EXPECT_EQ(RunCli({"GetApn"}).log, "Getting APN...   cmd sending error.\r\n");
+  EXPECT_EQ(RunCli({"GetApn"}).log, Opened() + "Getting APN...   cmd sending error.\r\n");
   std::this_thread::sleep_for(std::chrono::milliseconds(2 * kLateMs));
-  EXPECT_EQ(RunCli({"GetImei"}).log, "Getting IMEI...   success.\r\n");
+  EXPECT_EQ(RunCli({"GetImei"}).log, Opened() + "Getting IMEI...   success.\r\n");
 }
 
 }  // namespace

@@ -115,7 +115,9 @@ TEST(CliProcess, SigintOrSigtermDuringAWaitEndsTheRunCleanly) {
     });
     peer.Join();
     EXPECT_EQ(cli.Wait(), std::optional(status)) << cli.Err();
-    EXPECT_EQ(cli.Out(), "Getting APN...   cmd sending error.\r\n");
+    EXPECT_EQ(cli.Out(), "Trying to open port " + peer.portPath() +
+                             "...   success.\r\n"
+                             "Getting APN...   cmd sending error.\r\n");
     EXPECT_EQ(cli.Err(), "tarvoconfig-cli: interrupted\n");
     EXPECT_TRUE(peer.Unread().empty()) << "GetImei must not be sent";
     EXPECT_FALSE(ExclusiveFlagSet(peer.portPath()));

@@ -28,7 +28,7 @@ TEST(CliAgainstSimulator, ReadsEverythingAndWritesItBack) {
   for (std::string line; std::getline(log, line); ++lines) {
     EXPECT_TRUE(line.ends_with("...   success.\r")) << line;
   }
-  EXPECT_EQ(lines, 1 + reads + writes + 4);
+  EXPECT_EQ(lines, 2 + reads + writes + 4) << "the open and Connect, then the operations";
 }
 
 }  // namespace

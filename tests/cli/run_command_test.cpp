@@ -36,6 +36,11 @@ Result RunCli(std::vector<std::string> args) {
 
 class RunCommandTest : public ::testing::Test {
  protected:
+  // The log's first line, the port opened.
+  std::string Opened() const {
+    return "Trying to open port " + peer.portPath() + "...   success.\r\n";
+  }
+
   ScriptedPeer peer;
   std::string formOut = ::testing::TempDir() + "tarvo_form_out.json";
 };
@@ -58,8 +63,6 @@ TEST_F(RunCommandTest, UsageErrorsSendNothing) {
       {{"--port", port, "GetVolume:x"}, "the index of GetVolume is not a number"},
       {{"--port", port, "GetSizTag:99999999999"}, "the index of GetSizTag is out of range: 0 to 7"},
       {{"--port", port, "--bogus", "GetApn"}, "unknown option --bogus"},
-      {{"--port", "/nonexistent/port", "GetApn"},
-       "cannot open port /nonexistent/port: there is no such port"},
       {{"--port", port, "--form-out", ::testing::TempDir(), "GetApn"}, "cannot write"},
   };
   for (const auto& c : cases) {
@@ -71,6 +74,14 @@ TEST_F(RunCommandTest, UsageErrorsSendNothing) {
     EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
   }
   EXPECT_TRUE(peer.Unread().empty());
+}
+
+// The log shows the open as the port dialog does; standard error says why.
+TEST_F(RunCommandTest, APortThatIsNotThereEndsTheOpenLineInError) {
+  const Result r = RunCli({"--port", "/nonexistent/port", "GetApn"});
+  EXPECT_EQ(r.status, kUsageError);
+  EXPECT_EQ(r.out, "Trying to open port /nonexistent/port...    error.\r\n");
+  EXPECT_EQ(r.err, "tarvoconfig-cli: cannot open port /nonexistent/port: there is no such port\n");
 }
 
 TEST_F(RunCommandTest, APortHeldByAnotherProgramSaysSo) {
@@ -100,10 +111,10 @@ TEST_F(RunCommandTest, RunsOperationsInOrderAndWritesTheForm) {
               "1533=-1", "--form-out", formOut, "SetApn", "GetButtonNumber:1", "GetLoraBand"});
   peer.Join();
   EXPECT_EQ(r.status, kAllSucceeded) << r.err;
-  EXPECT_EQ(r.out,
-            "Setting APN...   success.\r\n"
-            "Getting red button number...   success.\r\n"
-            "Getting LoRa band...   success.\r\n");
+  EXPECT_EQ(r.out, Opened() +
+                       "Setting APN...   success.\r\n"
+                       "Getting red button number...   success.\r\n"
+                       "Getting LoRa band...   success.\r\n");
   ASSERT_EQ(requests.size(), 3u);
   EXPECT_EQ(requests[0], (Bytes{0x03, 0x02, 0x00, 0x04, 'c', 'a', 'f', 0xE9}));
 
@@ -128,7 +139,7 @@ TEST_F(RunCommandTest, AnyFailedOperationMakesTheStatusOne) {
   const Result r = RunCli({"--port", peer.portPath(), "GetApn", "SetMicGain", "GetVolume:7"});
   EXPECT_EQ(r.status, kSomeFailed);
   // The index outside the setting does nothing at all, as for any caller.
-  EXPECT_EQ(r.out, "Getting APN...   ack error.\r\nSetting mic gain...   error.\r\n");
+  EXPECT_EQ(r.out, Opened() + "Getting APN...   ack error.\r\nSetting mic gain...   error.\r\n");
 }
 
 // An index outside its setting still goes to the operation, which does
@@ -137,7 +148,7 @@ TEST_F(RunCommandTest, AnIndexOutsideItsSettingIsNamedOnStandardError) {
   const Result r =
       RunCli({"--port", peer.portPath(), "GetButtonNumber:2", "SetVolume:-1", "ToggleLed:2"});
   EXPECT_EQ(r.status, kSomeFailed);
-  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.out, Opened());
   EXPECT_EQ(
       r.err,
       "tarvoconfig-cli: GetButtonNumber:2: the index lies outside the setting's range, 0 to 1\n"
@@ -159,7 +170,7 @@ TEST_F(RunCommandTest, ValuesThatDoNotReachTheDeviceAsGivenAreNamed) {
                            "1005=+7\xD0\xB1", "--set", "1125=" + password39, "SetMqttPassword"});
   peer.Join();
   EXPECT_EQ(r.status, kAllSucceeded) << r.err;
-  EXPECT_EQ(r.out, "Setting MQTT PASSWORD...   success.\r\n");
+  EXPECT_EQ(r.out, Opened() + "Setting MQTT PASSWORD...   success.\r\n");
   ASSERT_TRUE(request);
   EXPECT_EQ(request->size(), 4u + 31u) << "the operation reads 31 characters";
   EXPECT_EQ(r.err,
@@ -230,7 +241,7 @@ TEST_F(RunCommandTest, ConnectRunsFirstAndAFailedConnectEndsTheRun) {
   });
   const Result r = RunCli({"--port", peer.portPath(), "--connect", "GetApn"});
   EXPECT_EQ(r.status, kSomeFailed);
-  EXPECT_EQ(r.out, "Connecting...   ack error.\r\n");
+  EXPECT_EQ(r.out, Opened() + "Connecting...   ack error.\r\n");
   EXPECT_TRUE(peer.Unread().empty()) << "GetApn must not run";
 }
 
