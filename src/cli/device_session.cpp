@@ -16,14 +16,9 @@ DeviceSession::DeviceSession(std::ostream& err, const SessionOptions& options, s
       progress_(err, options.progressBar, steps) {}
 
 bool DeviceSession::Open(const std::string& port) {
+  // COM7 is opened as \\.\COM7 on Windows.
   const std::string devicePath = ports::DevicePath(port);
-  progress_.Log(std::string(ports::kTryingToOpenPort) + devicePath +
-                std::string(ports::kOpenProgressEnd));
-  if (channel_.OpenPort(devicePath)) {
-    progress_.Log(ports::kOpenSuccess);
-    return true;
-  }
-  progress_.Log(ports::kOpenError);
+  if (channel_.OpenPort(devicePath)) return true;
   Say("cannot open port " + port + ": " +
       link::OpenFailureReason(channel_.lastError(), devicePath));
   return false;
