@@ -127,6 +127,7 @@ class Player {
       : device_(device), link_(std::make_unique<tarvo::link::DeviceLink>(channel_)) {
     form_.OnLog([this](std::string_view text) { log_.emplace_back(text); });
     ApplyPresets(input);
+    FillReceiveBuffer();
   }
 
   void RunEntry(const tarvo::protocol::OperationEntry& entry, int index) {
@@ -169,6 +170,20 @@ class Player {
   }
 
  private:
+  // In a session the link's buffer always holds the reply before; here it
+  // holds a full frame without a zero byte. A reply used past what its frame
+  // carried then runs on to the end of the buffer instead of stopping at a
+  // zero left there, and into ASan's red zone behind the link.
+  void FillReceiveBuffer() {
+    constexpr tarvo::link::CommandCode kFiller = 0xFFFF;
+    std::vector<std::uint8_t> message{0xFF, 0xFF, 0xA5, tarvo::link::kMaxReplyData};
+    message.resize(tarvo::link::kMaxMessage, 0xA5);
+    const auto frame = tarvo::link::EncodeMessage(message);
+    device_.Preload(frame->view());
+    const auto filled = link_->AwaitReply(kFiller, 1);
+    FUZZ_CHECK(filled && filled->data.size() == tarvo::link::kMaxReplyData, "filling the link");
+  }
+
   void ApplyPresets(const OperationInput& input) {
     const auto controls = tarvo::fuzz::PlayableControls();
     for (const auto& preset : input.presets) {

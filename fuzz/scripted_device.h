@@ -30,6 +30,11 @@ class ScriptedDevice {
 
   static ScriptedDevice* Current();
 
+  // Puts bytes on the line at once, as a device sending unasked.
+  void Preload(std::span<const std::uint8_t> bytes) {
+    line_.insert(line_.end(), bytes.begin(), bytes.end());
+  }
+
   // What the channel does.
   link::Result<void> Write(std::span<const std::uint8_t> frame);
   link::Result<std::uint8_t> Read();
