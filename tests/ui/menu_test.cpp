@@ -3,8 +3,6 @@
 // the simulated device's port in the port dialog and connecting, the menu in
 // every connection state, disconnecting, failed connects, "Очистить", the
 // about box, the device going away, and the ways out of the program.
-#include <stdlib.h>
-
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -12,53 +10,22 @@
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
-#include <array>
-#include <filesystem>
 
 #include "protocol/control_ids.h"
 #include "protocol/control_inventory.h"
 #include "ui/about_box.h"
+#include "ui/menu_state.h"
 #include "ui/menu_table.h"
 #include "ui/modal_driver.h"
 #include "ui/port_dialog.h"
-#include "ui/port_watcher.h"
-#include "ui/window_fixture.h"
+#include "ui/port_folder_fixture.h"
 
 namespace tarvo::ui {
 namespace {
 
-namespace fs = std::filesystem;
 namespace ctl = protocol::ctl;
 using sim::Fault;
 using sim::FaultKind;
-
-// Which of "Выбрать COM-порт...", "Подключить устройство", "Отключить
-// устройство", "Считать настройки" and "Загрузить настройки" are enabled, and
-// whether the device buttons are.
-struct MenuState {
-  std::array<bool, 5> items;
-  bool deviceButtons;
-};
-constexpr MenuState kStartUp{{true, false, false, false, false}, false};
-constexpr MenuState kConnected{{false, false, true, true, true}, true};
-constexpr MenuState kDisconnected{{true, true, false, false, false}, false};
-
-constexpr std::array<int, 5> kSwitchedItems{menu::kSelectPort, menu::kConnect, menu::kDisconnect,
-                                            menu::kReadAll, menu::kWriteAll};
-
-void ExpectMenu(MainWindow& window, const MenuState& state) {
-  for (int id : {menu::kOpen, menu::kSaveAs}) EXPECT_FALSE(window.MenuAction(id)->isEnabled());
-  for (int id : {menu::kExit, menu::kClear, menu::kAbout}) {
-    EXPECT_TRUE(window.MenuAction(id)->isEnabled()) << id;
-  }
-  for (std::size_t i = 0; i < kSwitchedItems.size(); ++i) {
-    EXPECT_EQ(window.MenuAction(kSwitchedItems[i])->isEnabled(), state.items[i])
-        << kSwitchedItems[i];
-  }
-  for (protocol::ControlId id : window.DeviceButtons()) {
-    EXPECT_EQ(window.Control(id)->isEnabled(), state.deviceButtons) << id;
-  }
-}
 
 const std::string kSixVersionFailures =
     "Get SW version...   cmd sending error.\r\n"
@@ -75,35 +42,8 @@ const std::string kSixVersions =
     "Get WiFi version...   success.\r\n"
     "Get XNB version...   success.\r\n";
 
-class MenuTest : public WindowTest {
+class MenuTest : public PortFolderWindowTest {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "tarvo-menu-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
-    watcher_ = std::make_unique<PortWatcher>(window, folder());
-    WindowTest::SetUp();
-  }
-  void TearDown() override {
-    watcher_.reset();
-    std::error_code ec;
-    fs::remove_all(root_, ec);
-  }
-
-  fs::path folder() const { return root_ / "ports"; }
-
-  // A simulated device announced in this test's port folder.
-  std::unique_ptr<sim::Simulator> StartSimulator() {
-    sim::SimulatorOptions options;
-    options.registerPort = true;
-    options.portsFolder = folder();
-    options.behaviour.connectDelay = std::chrono::milliseconds(0);
-    std::string error;
-    auto sim = sim::Simulator::Start(std::move(options), error);
-    EXPECT_NE(sim, nullptr) << error;
-    return sim;
-  }
-
   // "Выбрать COM-порт...", the entry of `path` chosen with "ОК", and the
   // Connect that follows let run to its end. Returns the entry's text.
   std::string ChoosePort(const std::string& path) {
@@ -130,11 +70,6 @@ class MenuTest : public WindowTest {
     window.MenuAction(item)->trigger();
     ASSERT_TRUE(WaitIdle());
   }
-
-  std::string LogSince(std::size_t mark) const { return window.LogText().substr(mark); }
-
-  fs::path root_;
-  std::unique_ptr<PortWatcher> watcher_;
 };
 
 TEST_F(MenuTest, ThePortDialogConnectsAndTheMenuFollowsTheConnection) {
@@ -294,12 +229,8 @@ TEST_F(MenuTest, ADeviceGoneWhileConnectedClosesThePortAndTheAboutBox) {
     QProcess program;
     std::string path;
     if (killProcess) {
-      QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-      env.insert("TARVOCONFIG_PORTS_DIR", QString::fromStdString(folder().string()));
-      program.setProcessEnvironment(env);
-      program.start(TARVO_SIM_PROGRAM, {"--connect-delay", "0"});
-      ASSERT_TRUE(program.waitForReadyRead(5000));
-      path = program.readLine().trimmed().toStdString();
+      path = StartSimProgram(program);
+      ASSERT_FALSE(path.empty());
     } else {
       inProcess = StartSimulator();
       ASSERT_TRUE(inProcess);

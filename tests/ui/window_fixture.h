@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QTest>
+#include <QTimer>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -27,9 +30,19 @@ class WindowTest : public ::testing::Test {
     return *widget;
   }
 
-  // Lets the running operation finish, keeping the event loop going.
+  // Lets the running operation finish, keeping the event loop going. The
+  // loop sleeps in the event dispatcher, so a form call from the worker is
+  // served at once, as in the program (QTest::qWaitFor would poll every
+  // 10 ms and hold each call up that long).
   bool WaitIdle(int timeoutMs = 10000) {
-    return QTest::qWaitFor([this] { return !window.busy(); }, timeoutMs);
+    QDeadlineTimer deadline(timeoutMs);
+    while (window.busy() && !deadline.hasExpired()) {
+      QEventLoop loop;
+      QTimer::singleShot(deadline.remainingTime(), &loop, &QEventLoop::quit);
+      QObject::connect(&window, &MainWindow::operationFinished, &loop, &QEventLoop::quit);
+      loop.exec();
+    }
+    return !window.busy();
   }
 
   link::SerialChannel channel;

@@ -1,0 +1,71 @@
+// The window wired to the ports as the program wires it: a port folder of the
+// test's own, its device monitor and presence check, and simulated devices
+// announced there, in this process or as the tarvo-sim program.
+#pragma once
+
+#include <stdlib.h>
+
+#include <QProcess>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "sim/simulator.h"
+#include "ui/port_watcher.h"
+#include "ui/window_fixture.h"
+
+namespace tarvo::ui {
+
+class PortFolderWindowTest : public WindowTest {
+ protected:
+  void SetUp() override {
+    std::string pattern = (std::filesystem::temp_directory_path() / "tarvo-ports-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    root_ = pattern;
+    watcher_ = std::make_unique<PortWatcher>(window, folder());
+    WindowTest::SetUp();
+  }
+  void TearDown() override {
+    watcher_.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(root_, ec);
+  }
+
+  std::filesystem::path folder() const { return root_ / "ports"; }
+
+  // A simulated device in this process, announced in the folder.
+  std::unique_ptr<sim::Simulator> StartSimulator() {
+    sim::SimulatorOptions options;
+    options.registerPort = true;
+    options.portsFolder = folder();
+    options.behaviour.connectDelay = std::chrono::milliseconds(0);
+    std::string error;
+    auto sim = sim::Simulator::Start(std::move(options), error);
+    EXPECT_NE(sim, nullptr) << error;
+    return sim;
+  }
+
+  // The tarvo-sim program announced in the folder, with `arguments` added.
+  // Its port's path, or "" when it did not start.
+  std::string StartSimProgram(QProcess& program, const QStringList& arguments = {}) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("TARVOCONFIG_PORTS_DIR", QString::fromStdString(folder().string()));
+    program.setProcessEnvironment(env);
+    program.start(TARVO_SIM_PROGRAM, QStringList{"--connect-delay", "0"} + arguments);
+    if (!program.waitForReadyRead(5000)) {
+      ADD_FAILURE() << "tarvo-sim did not start: " << program.readAllStandardError().toStdString();
+      return "";
+    }
+    return program.readLine().trimmed().toStdString();
+  }
+
+  // The log written since `mark` (a length of LogText() taken before).
+  std::string LogSince(std::size_t mark) const { return window.LogText().substr(mark); }
+
+ private:
+  std::filesystem::path root_;
+  std::unique_ptr<PortWatcher> watcher_;
+};
+
+}  // namespace tarvo::ui
