@@ -302,6 +302,54 @@ std::optional<ProfileProblem> CheckFormat(const Json& doc) {
   return std::nullopt;
 }
 
+// The same key twice in one object. A JSON reader keeps one of the two
+// without a word, so a profile edited by hand would write a value its author
+// may not have meant: both are refused instead. Fed the parser's events.
+class DuplicateKeys {
+ public:
+  bool Event(Json::parse_event_t event, const Json& parsed) {
+    switch (event) {
+      case Json::parse_event_t::object_start:
+        open_.emplace_back();
+        break;
+      case Json::parse_event_t::object_end:
+        if (!open_.empty()) open_.pop_back();
+        break;
+      case Json::parse_event_t::key:
+        if (!open_.empty() && parsed.is_string()) Take(parsed.get<std::string>());
+        break;
+      default:
+        break;
+    }
+    return true;
+  }
+
+  const std::vector<ProfileProblem>& found() const { return found_; }
+
+ private:
+  struct Object {
+    std::vector<std::string> keys;
+    std::string current;  // the key whose value is being read
+  };
+
+  void Take(std::string key) {
+    Object& object = open_.back();
+    if (std::find(object.keys.begin(), object.keys.end(), key) != object.keys.end()) {
+      std::string path;
+      for (const Object& outer : open_) {
+        if (&outer == &object) break;
+        path += outer.current + ".";
+      }
+      found_.push_back({path + key, "appears more than once in its group"});
+    }
+    object.keys.push_back(key);
+    object.current = std::move(key);
+  }
+
+  std::vector<Object> open_;
+  std::vector<ProfileProblem> found_;
+};
+
 }  // namespace
 
 std::span<const ProfileSetting> ProfileSettings() {
@@ -412,8 +460,12 @@ Json MakeProfile(const protocol::Form& form,
 LoadedProfile ParseProfile(std::string_view text) {
   LoadedProfile loaded;
   Json doc;
+  DuplicateKeys duplicates;
   try {
-    doc = Json::parse(text.begin(), text.end());
+    doc = Json::parse(text.begin(), text.end(),
+                      [&duplicates](int, Json::parse_event_t event, Json& parsed) {
+                        return duplicates.Event(event, parsed);
+                      });
   } catch (const Json::parse_error& e) {
     // "[json.exception.parse_error.101] parse error at line 2, ...": the
     // part after the tag is for people.
@@ -421,6 +473,10 @@ LoadedProfile ParseProfile(std::string_view text) {
     const auto tag = what.find("] ");
     loaded.problems.push_back(
         {"", "not JSON: " + what.substr(tag == std::string::npos ? 0 : tag + 2)});
+    return loaded;
+  }
+  if (!duplicates.found().empty()) {
+    loaded.problems = duplicates.found();
     return loaded;
   }
   if (auto problem = CheckFormat(doc)) {

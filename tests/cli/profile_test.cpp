@@ -165,6 +165,11 @@ TEST(Profile, EachProblemNamesItsKeyAndWhy) {
        "expected one of \"127 dB\" to \"-128 dB\", or null"},
       {head + R"("ble": {"bracelet": {"type": "---"}}})", "ble.bracelet.type",
        "the device takes \"Morrack Lintra\", not \"---\""},
+      {head + R"("data": {"apn": "internet", "period_s": 60, "apn": "other"}})", "data.apn",
+       "appears more than once in its group"},
+      {head + R"("ble": {"bracelet": {"type": null, "type": null}}})", "ble.bracelet.type",
+       "appears more than once in its group"},
+      {head + R"("lora": {}, "lora": {}})", "lora", "appears more than once in its group"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
