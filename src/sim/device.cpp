@@ -199,7 +199,8 @@ Device::Sent Device::Serve(std::span<const std::uint8_t> message, int stopFd) {
     const bool hit = fault && fault->frame == i && fault->kind != FaultKind::kRefused;
     const WirePlan plan = PlanReply(code, response.frames[i], hit ? &*fault : nullptr);
     if (plan.before.count() > 0 && StopRequestedWithin(stopFd, plan.before)) return Sent::kStopped;
-    if (!plan.send) continue;
+    // A device that falls silent sends nothing more of this reply.
+    if (!plan.send) break;
     Trace("<- " + Hex(plan.bytes));
     const Sent sent = Transmit(plan, stopFd);
     if (sent != Sent::kDone) return sent;

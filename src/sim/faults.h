@@ -18,7 +18,7 @@ namespace tarvo::sim {
 using link::CommandCode;
 
 enum class FaultKind {
-  kNoReply,        // nothing is sent
+  kNoReply,        // nothing is sent, from the frame hit on
   kWrongCode,      // the reply carries another code (param, or the code + 1)
   kRefused,        // a non-zero status (param, default 0x0E); nothing is stored
   kWrongLength,    // one byte too many in the reply data

@@ -126,6 +126,10 @@ TEST(SimFaults, AFaultCanHitConnectsSecondFrame) {
   const auto second = client.link().AwaitReply(cmd::kConnect, 500);
   ASSERT_TRUE(second);
   EXPECT_EQ(Bytes(second->data.begin(), second->data.end()), (Bytes{0, 0}));
+  // Silence from the first frame on is silence: no second frame either.
+  sim->faults().Add(cmd::kConnect, {FaultKind::kNoReply});
+  EXPECT_FALSE(client.Ask(cmd::kConnect, {}, 100));
+  EXPECT_FALSE(client.link().AwaitReply(cmd::kConnect, 200)) << "nor the second";
   // A refusal is the whole answer: one status frame, no second one.
   sim->faults().Add(cmd::kConnect, {FaultKind::kRefused});
   EXPECT_EQ(client.Ask(cmd::kConnect), Bytes{kInjectedRefusal});
