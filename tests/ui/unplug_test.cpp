@@ -4,6 +4,7 @@
 // operation ends with its outcome at once instead of after its wait, the
 // window then reacts to the device change as to any unplug, stays usable, and
 // connects to the device once it is back.
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QPushButton>
 #include <optional>
@@ -95,6 +96,18 @@ std::vector<std::string> Lines(const std::string& log) {
   return lines;
 }
 
+// Notes that an about box came up, even one that closed again before a
+// modal driver's poll could see it.
+class AboutBoxShown : public QObject {
+ public:
+  AboutBoxShown() { qApp->installEventFilter(this); }
+  bool eventFilter(QObject* object, QEvent* event) override {
+    if (event->type() == QEvent::Show && qobject_cast<AboutBox*>(object)) shown = true;
+    return false;
+  }
+  bool shown = false;
+};
+
 class UnplugTest : public PortFolderWindowTest {
  protected:
   void SetUp() override {
@@ -142,8 +155,10 @@ class UnplugTest : public PortFolderWindowTest {
     }
     arm();
     const MenuState before = MenuShown(window);
-    // The about box comes up once its queries have ended: "ОК" closes it.
+    // The about box comes up once its queries have ended: "ОК" closes it,
+    // unless the device change does so first.
     ModalDriver<AboutBox> aboutBox([](AboutBox& box) { box.accept(); });
+    AboutBoxShown aboutBoxShown;
     const std::size_t mark = window.LogText().size();
     Begin(c);
     ASSERT_TRUE(QTest::qWaitFor(
@@ -164,7 +179,11 @@ class UnplugTest : public PortFolderWindowTest {
           [&] { return LogSince(mark).find(kPortClosed) != std::string::npos; }, 10000));
     }
     if (c.start == Start::kAboutBox) {
-      ASSERT_TRUE(QTest::qWaitFor([&] { return aboutBox.seen() && !window.busy(); }, 10000));
+      ASSERT_TRUE(QTest::qWaitFor(
+          [&] {
+            return aboutBoxShown.shown && !QApplication::activeModalWidget() && !window.busy();
+          },
+          10000));
     }
     QTest::qWait(50);
     ExpectLog(c, LogSince(mark), connected);
