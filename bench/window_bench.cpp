@@ -140,9 +140,7 @@ int RunReadAllMemoryChild(int argc, char** argv) {
   QTemporaryDir portsFolder;
   const std::filesystem::path folder = portsFolder.path().toStdString();
   QApplication app(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("tarvoConfig"));
-  QApplication::setDesktopFileName(QStringLiteral("tarvoconfig"));
-  QApplication::setWindowIcon(tarvo::ui::AppIcon());
+  tarvo::ui::SetApplicationIdentity();
   tarvo::link::SerialChannel channel;
   tarvo::link::DeviceLink link(channel);
   MainWindow window(channel, link);

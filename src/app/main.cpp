@@ -12,9 +12,7 @@
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("tarvoConfig"));
-  QApplication::setDesktopFileName(QStringLiteral("tarvoconfig"));
-  QApplication::setWindowIcon(tarvo::ui::AppIcon());
+  tarvo::ui::SetApplicationIdentity();
 
   tarvo::link::SerialChannel channel;
   tarvo::link::DeviceLink link(channel);

@@ -1,5 +1,6 @@
 #include "ui/app_icon.h"
 
+#include <QApplication>
 #include <QPainter>
 #include <QPixmap>
 #include <QSvgRenderer>
@@ -19,6 +20,12 @@ QIcon AppIcon() {
     icon.addPixmap(pixmap);
   }
   return icon;
+}
+
+void SetApplicationIdentity() {
+  QApplication::setApplicationName(QStringLiteral("tarvoConfig"));
+  QApplication::setDesktopFileName(QStringLiteral("tarvoconfig"));
+  QApplication::setWindowIcon(AppIcon());
 }
 
 }  // namespace tarvo::ui
