@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "sys/file_target.h"
 #include "sys/unique_fd.h"
 #include "sys/write_all.h"
 
@@ -17,23 +18,6 @@ namespace fs = std::filesystem;
 
 std::string Describe(const fs::path& path, const char* what, int error) {
   return std::string(what) + " " + path.string() + ": " + std::strerror(error);
-}
-
-// The file the bytes really go to: a symbolic link is followed (a chain of
-// them too), so the user's link survives the rename.
-fs::path ResolveTarget(const fs::path& path) {
-  std::error_code ec;
-  fs::path target = path;
-  for (int hops = 0; hops < 40 && fs::is_symlink(target, ec); ++hops) {
-    const fs::path next = fs::read_symlink(target, ec);
-    if (ec) break;
-    target = next.is_absolute() ? next : target.parent_path() / next;
-  }
-  return target;
-}
-
-fs::path FolderOf(const fs::path& path) {
-  return path.has_parent_path() ? path.parent_path() : fs::path(".");
 }
 
 // ".name." — where the temporaries beside `path` begin. Built by appending:

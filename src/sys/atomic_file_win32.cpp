@@ -8,6 +8,7 @@
 #include <random>
 
 #include "sys/atomic_file.h"
+#include "sys/file_target.h"
 #include "sys/windows_text.h"
 
 namespace tarvo::sys {
@@ -17,21 +18,6 @@ namespace fs = std::filesystem;
 
 std::string Describe(const fs::path& path, const char* what, DWORD error) {
   return std::string(what) + " " + path.string() + ": " + SystemMessage(error);
-}
-
-fs::path ResolveTarget(const fs::path& path) {
-  std::error_code ec;
-  fs::path target = path;
-  for (int hops = 0; hops < 40 && fs::is_symlink(target, ec); ++hops) {
-    const fs::path next = fs::read_symlink(target, ec);
-    if (ec) break;
-    target = next.is_absolute() ? next : target.parent_path() / next;
-  }
-  return target;
-}
-
-fs::path FolderOf(const fs::path& path) {
-  return path.has_parent_path() ? path.parent_path() : fs::path(".");
 }
 
 std::wstring TemporaryPrefix(const fs::path& path) {
