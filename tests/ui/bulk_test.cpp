@@ -84,20 +84,6 @@ std::string EachEndingWith(const std::vector<std::string>& progress, const std::
   return log;
 }
 
-std::vector<std::string> Lines(const std::string& log) {
-  std::vector<std::string> lines;
-  for (std::size_t at = 0; at < log.size();) {
-    const std::size_t end = log.find("\r\n", at);
-    if (end == std::string::npos) {
-      lines.push_back(log.substr(at));
-      break;
-    }
-    lines.push_back(log.substr(at, end + 2 - at));
-    at = end + 2;
-  }
-  return lines;
-}
-
 // What the window shows while a pass runs, taken as each progress text is
 // logged.
 struct Moment {
@@ -218,7 +204,7 @@ TEST_F(BulkTest, WriteAllStoresEveryPageInTheDevice) {
 
   const std::size_t mark = window.LogText().size();
   Trigger(menu::kWriteAll);
-  const std::vector<std::string> lines = Lines(LogSince(mark));
+  const std::vector<std::string> lines = LogLines(LogSince(mark));
   ASSERT_EQ(lines.size(), 45u) << LogSince(mark);
   for (const auto& line : lines) {
     EXPECT_TRUE(line.starts_with("Setting ") && line.ends_with("...   success.\r\n")) << line;
@@ -303,13 +289,13 @@ TEST_F(SilentDeviceTest, CancelEndsThePassAfterTheWaitUnderWay) {
   EXPECT_TRUE(cancel.isVisible());
   // Two operations over, the third waiting.
   ASSERT_TRUE(
-      QTest::qWaitFor([&] { return Lines(window.LogText().substr(mark)).size() == 3; }, 5000));
+      QTest::qWaitFor([&] { return LogLines(window.LogText().substr(mark)).size() == 3; }, 5000));
   QElapsedTimer clock;
   clock.start();
   QTest::mouseClick(&cancel, Qt::LeftButton);
   ASSERT_TRUE(QTest::qWaitFor([this] { return !window.busy(); }, 2000));
   EXPECT_LT(clock.elapsed(), 250);
-  const std::vector<std::string> lines = Lines(window.LogText().substr(mark));
+  const std::vector<std::string> lines = LogLines(window.LogText().substr(mark));
   ASSERT_EQ(lines.size(), 3u);
   for (std::size_t i = 0; i < lines.size(); ++i) {
     EXPECT_EQ(lines[i], kReadOrder[i] + "cmd sending error.\r\n");
@@ -317,7 +303,7 @@ TEST_F(SilentDeviceTest, CancelEndsThePassAfterTheWaitUnderWay) {
   for (ControlId id : window.DeviceButtons()) EXPECT_TRUE(window.Control(id)->isEnabled()) << id;
   EXPECT_FALSE(window.busyStrip().passBar().isVisible());
   QTest::qWait(400);
-  EXPECT_EQ(Lines(window.LogText().substr(mark)).size(), 3u) << "nothing ran after the cancel";
+  EXPECT_EQ(LogLines(window.LogText().substr(mark)).size(), 3u) << "nothing ran after the cancel";
 }
 
 }  // namespace

@@ -60,9 +60,6 @@ class PortFolderWindowTest : public WindowTest {
     return program.readLine().trimmed().toStdString();
   }
 
-  // The log written since `mark` (a length of LogText() taken before).
-  std::string LogSince(std::size_t mark) const { return window.LogText().substr(mark); }
-
  private:
   std::filesystem::path root_;
   std::unique_ptr<PortWatcher> watcher_;

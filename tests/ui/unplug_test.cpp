@@ -84,18 +84,6 @@ std::vector<Case> Cases() {
   };
 }
 
-// The lines of `log`, each with its "\r\n".
-std::vector<std::string> Lines(const std::string& log) {
-  std::vector<std::string> lines;
-  for (std::size_t at = 0; at < log.size();) {
-    const std::size_t end = log.find("\r\n", at);
-    const std::size_t next = end == std::string::npos ? log.size() : end + 2;
-    lines.push_back(log.substr(at, next - at));
-    at = next;
-  }
-  return lines;
-}
-
 // Notes that an about box came up, even one that closed again before a
 // modal driver's poll could see it.
 class AboutBoxShown : public QObject {
@@ -193,7 +181,7 @@ class UnplugTest : public PortFolderWindowTest {
   }
 
   void ExpectLog(const Case& c, const std::string& log, bool connected) {
-    std::vector<std::string> lines = Lines(log);
+    std::vector<std::string> lines = LogLines(log);
     if (connected) {
       ASSERT_FALSE(lines.empty());
       EXPECT_EQ(lines.back(), kPortClosed);

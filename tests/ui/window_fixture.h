@@ -11,6 +11,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "link/device_link.h"
 #include "link/serial_channel.h"
@@ -18,6 +19,19 @@
 #include "ui/main_window.h"
 
 namespace tarvo::ui {
+
+// The lines of a log, each with its "\r\n" (the last one without, if the
+// log ends mid-line).
+inline std::vector<std::string> LogLines(const std::string& log) {
+  std::vector<std::string> lines;
+  for (std::size_t at = 0; at < log.size();) {
+    const std::size_t end = log.find("\r\n", at);
+    const std::size_t next = end == std::string::npos ? log.size() : end + 2;
+    lines.push_back(log.substr(at, next - at));
+    at = next;
+  }
+  return lines;
+}
 
 class WindowTest : public ::testing::Test {
  protected:
@@ -45,6 +59,9 @@ class WindowTest : public ::testing::Test {
     return !window.busy();
   }
 
+  // The log written since `mark` (a length of LogText() taken before).
+  std::string LogSince(std::size_t mark) const { return window.LogText().substr(mark); }
+
   link::SerialChannel channel;
   link::DeviceLink link{channel};
   MainWindow window{channel, link};
@@ -64,9 +81,6 @@ class ConnectedWindowTest : public WindowTest {
     ASSERT_EQ(window.LogText(), "Connecting...   success.\r\n");
     ASSERT_EQ(window.portName(), sim->portPath());
   }
-
-  // The log written since `mark` (a length of LogText() taken before).
-  std::string LogSince(std::size_t mark) const { return window.LogText().substr(mark); }
 
   std::unique_ptr<sim::Simulator> sim;
 };
