@@ -35,7 +35,7 @@ Options:
                          frame of a multi-frame reply
   --random-faults PCT    commit a random fault on PCT percent of requests
   --fault-kinds K,K...   the kinds --random-faults draws from
-                         (default: all but unplug)
+                         (default: all but unplug and forget)
   --seed N               seed of --random-faults (default 1)
   --no-register          do not list the port in the virtual-port folder
   --help                 show this text
@@ -52,6 +52,7 @@ Fault kinds:
   gap[:MS]               MS (default 100) between the reply's bytes
   late[:MS]              reply only after MS (default 1000)
   unplug                 send half the frame, then close the port and exit
+  forget                 acknowledge a Set as usual but store nothing
 )";
 }
 

@@ -164,7 +164,9 @@ Response Device::Decide(CommandCode code, std::span<const std::uint8_t> data, co
   std::lock_guard lock(stateMutex_);
   DeviceState next = state_;
   Response response = HandleRequest(next, config_.behaviour, code, data);
-  if (!response.changed) return response;
+  // A device whose store failed without its knowing: the reply is the one a
+  // kept change gets.
+  if (!response.changed || (fault && fault->kind == FaultKind::kForget)) return response;
   // Saved before the reply goes out: what the device acknowledges survives a
   // kill; what it could not save it does not acknowledge.
   std::string error;

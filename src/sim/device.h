@@ -10,11 +10,11 @@
 #include <mutex>
 #include <string_view>
 
-#include "sys/pseudo_terminal.h"
 #include "sim/command_handlers.h"
 #include "sim/device_state.h"
 #include "sim/faults.h"
 #include "sim/reply_wire.h"
+#include "sys/pseudo_terminal.h"
 
 namespace tarvo::sim {
 

@@ -10,7 +10,7 @@
 namespace tarvo::sim {
 namespace {
 
-constexpr std::array<std::pair<FaultKind, std::string_view>, 10> kNames{{
+constexpr std::array<std::pair<FaultKind, std::string_view>, 11> kNames{{
     {FaultKind::kNoReply, "noreply"},
     {FaultKind::kWrongCode, "wrongcode"},
     {FaultKind::kRefused, "status"},
@@ -21,6 +21,7 @@ constexpr std::array<std::pair<FaultKind, std::string_view>, 10> kNames{{
     {FaultKind::kByteGap, "gap"},
     {FaultKind::kLateReply, "late"},
     {FaultKind::kUnplug, "unplug"},
+    {FaultKind::kForget, "forget"},
 }};
 
 }  // namespace
@@ -74,6 +75,7 @@ void FaultPlan::SetRandom(std::uint32_t seed, unsigned percent, std::vector<Faul
   if (kinds.empty()) {
     kinds = AllFaultKinds();
     std::erase(kinds, FaultKind::kUnplug);
+    std::erase(kinds, FaultKind::kForget);
   }
   percent_ = std::min(percent, 100u);
   randomKinds_ = std::move(kinds);

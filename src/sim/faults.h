@@ -28,6 +28,7 @@ enum class FaultKind {
   kByteGap,        // param ms (default 100) between the reply's bytes
   kLateReply,      // the reply waits param ms (default 1000) first
   kUnplug,         // half the frame, then the port goes away for good
+  kForget,         // a change is acknowledged as usual but not stored
 };
 
 inline constexpr std::uint32_t kMaxNoise = 64;
@@ -62,7 +63,8 @@ class FaultPlan {
   void AddForAny(Fault fault, int times = 1);
   // Each request gets one of `kinds` with probability percent/100, drawn
   // from a generator seeded with `seed`. Empty `kinds`: every kind but
-  // kUnplug, which would end the run.
+  // kUnplug, which would end the run, and kForget, which breaks the promise
+  // that what is acknowledged is kept.
   void SetRandom(std::uint32_t seed, unsigned percent, std::vector<FaultKind> kinds = {});
   void Clear();
 

@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
-#include "sys/unique_fd.h"
 #include "sim/command_line.h"
 #include "sim/simulator.h"
+#include "sys/unique_fd.h"
 
 int main(int argc, char** argv) {
   using namespace tarvo::sim;

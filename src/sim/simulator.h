@@ -17,10 +17,10 @@
 #include <string>
 #include <thread>
 
-#include "sys/unique_fd.h"
 #include "ports/virtual_port_folder.h"
 #include "sim/device.h"
 #include "sim/state_json.h"
+#include "sys/unique_fd.h"
 
 namespace tarvo::sim {
 

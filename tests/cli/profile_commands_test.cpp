@@ -201,6 +201,27 @@ TEST_F(ProfileCommands, ASettingTheDeviceRefusesIsNamed) {
   EXPECT_TRUE(profile["lora"].contains("dev_eui"));
 }
 
+// A device that acknowledges a value and keeps the old one: the read-back
+// catches it.
+TEST_F(ProfileCommands, ASettingThatDidNotTakeIsNamed) {
+  TracedDevice source(kChanged);
+  const Result read = Cli(ReadCommand, {"--port", source->portPath()});
+  ASSERT_EQ(read.status, kAllSucceeded);
+
+  TracedDevice target;
+  target->faults().Add(0x0302, {sim::FaultKind::kForget});
+  const Result write = Cli(WriteCommand, {"--port", target->portPath(), File(read.out)});
+  EXPECT_EQ(write.status, kSomeFailed);
+  EXPECT_NE(write.err.find("Setting APN...   success.\r\n"), std::string::npos) << write.err;
+  EXPECT_NE(write.err.find("tarvoconfig-cli: did not take: data.apn: \"internet\" → "
+                           "\"iot.example\"\n"),
+            std::string::npos)
+      << write.err;
+  EXPECT_NE(write.err.find("45 of 45 settings written, 1 of them did not take\n"),
+            std::string::npos)
+      << write.err;
+}
+
 TEST_F(ProfileCommands, BadProfilesNameTheirKeyAndSendNothing) {
   struct Case {
     std::string settings;  // the profile after its format and version

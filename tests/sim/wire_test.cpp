@@ -91,6 +91,10 @@ TEST(SimFaults, ARefusedSetStoresNothingWhileALostReplyStillStores) {
   sim->faults().Add(0x0104, {FaultKind::kNoReply});
   EXPECT_FALSE(client.Ask(0x0104, {5}, 100));
   EXPECT_EQ(client.Ask(kGetMicGain), (Bytes{0, 5}));
+  // A forgetful device acknowledges as usual and keeps the old value.
+  sim->faults().Add(0x0104, {FaultKind::kForget});
+  EXPECT_EQ(client.Ask(0x0104, {1}), Bytes{0});
+  EXPECT_EQ(client.Ask(kGetMicGain), (Bytes{0, 5}));
 }
 
 TEST(SimFaults, GapsBetweenBytesAndLateRepliesKeepTheirTime) {
