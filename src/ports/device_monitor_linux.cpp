@@ -14,11 +14,11 @@
 #include <map>
 #include <system_error>
 
-#include "sys/unique_fd.h"
 #include "ports/device_monitor.h"
 #include "ports/process_descriptor.h"
 #include "ports/udev_handle.h"
 #include "ports/virtual_port_folder.h"
+#include "sys/unique_fd.h"
 
 namespace tarvo::ports {
 namespace {

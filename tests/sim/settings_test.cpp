@@ -282,8 +282,8 @@ TEST(SimSettings, PairedDeviceListFramesCarryTheMoreFlag) {
   ASSERT_TRUE(sim);
   SimClient client(sim->portPath());
   EXPECT_EQ(client.AskAll(cmd::kGetBleAuxData), (Frames{{1, 0, 1, 2, 3, 4, 5, 6, 15},
-                                                   {1, 4, 7, 7, 7, 7, 7, 7, 0},
-                                                   {0, 1, 9, 9, 9, 9, 9, 9, 1}}));
+                                                        {1, 4, 7, 7, 7, 7, 7, 7, 0},
+                                                        {0, 1, 9, 9, 9, 9, 9, 9, 1}}));
   sim->UpdateState([](DeviceState& s) { s.auxDevices.clear(); });
   EXPECT_EQ(client.AskAll(cmd::kGetBleAuxData), Frames{{0}}) << "nothing paired: status alone";
   // Pairing onto an empty list adds; a second token replaces the first.
