@@ -304,7 +304,7 @@ std::optional<ProfileProblem> CheckFormat(const Json& doc) {
 
 // The same key twice in one object. A JSON reader keeps one of the two
 // without a word, so a profile edited by hand would write a value its author
-// may not have meant: both are refused instead. Fed the parser's events.
+// may not have meant: the profile is refused instead. Fed the parser's events.
 class DuplicateKeys {
  public:
   bool Event(Json::parse_event_t event, const Json& parsed) {
