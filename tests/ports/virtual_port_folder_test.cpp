@@ -3,11 +3,12 @@
 #include "ports/virtual_port_folder.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
+
+#include "temp_folder.h"
 
 namespace tarvo::ports {
 namespace {
@@ -16,23 +17,13 @@ namespace fs = std::filesystem;
 
 class VirtualPortFolderTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "tarvo-ports-test-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
-    folder_ = root_ / "ports";
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(root_, ec);
-  }
   void WriteEntry(const std::string& name, const std::string& text) {
     fs::create_directories(folder_);
     std::ofstream(folder_ / name) << text;
   }
 
-  fs::path root_;
-  fs::path folder_;
+  TempFolder temp_;
+  const fs::path folder_ = temp_.ports();
 };
 
 TEST_F(VirtualPortFolderTest, ARegisteredPortIsListedUntilItsEntryGoes) {

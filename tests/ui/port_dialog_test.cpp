@@ -4,7 +4,6 @@
 #include "ui/port_dialog.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <QComboBox>
 #include <QLabel>
@@ -16,6 +15,7 @@
 #include <sstream>
 
 #include "ports/device_monitor.h"
+#include "ports/temp_folder.h"
 #include "protocol/memory_form.h"
 #include "sim/simulator.h"
 #include "ui/device_change_notifier.h"
@@ -27,17 +27,7 @@ namespace fs = std::filesystem;
 
 class PortDialogTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "tarvo-port-dialog-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(root_, ec);
-  }
-
-  fs::path folder() const { return root_ / "ports"; }
+  fs::path folder() const { return temp_.ports(); }
 
   PortDialog::Services Services() {
     return {channel, portName, log, [this] { return ports::ListSerialPorts(folder()); }, &errors};
@@ -72,7 +62,7 @@ class PortDialogTest : public ::testing::Test {
     return list.findText(QString::fromStdString(path + " : "), Qt::MatchStartsWith);
   }
 
-  fs::path root_;
+  ports::TempFolder temp_;
   link::SerialChannel channel;
   std::string portName;
   protocol::MemoryForm log;

@@ -3,14 +3,13 @@
 // announced there, in this process or as the tarvo-sim program.
 #pragma once
 
-#include <stdlib.h>
-
 #include <QProcess>
 #include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include "ports/temp_folder.h"
 #include "sim/simulator.h"
 #include "ui/port_watcher.h"
 #include "ui/window_fixture.h"
@@ -20,19 +19,11 @@ namespace tarvo::ui {
 class PortFolderWindowTest : public WindowTest {
  protected:
   void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tarvo-ports-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
     watcher_ = std::make_unique<PortWatcher>(window, folder());
     WindowTest::SetUp();
   }
-  void TearDown() override {
-    watcher_.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(root_, ec);
-  }
 
-  std::filesystem::path folder() const { return root_ / "ports"; }
+  std::filesystem::path folder() const { return temp_.ports(); }
 
   // A simulated device in this process, announced in the folder.
   std::unique_ptr<sim::Simulator> StartSimulator() {
@@ -61,7 +52,9 @@ class PortFolderWindowTest : public WindowTest {
   }
 
  private:
-  std::filesystem::path root_;
+  // Declared first, gone last: the watcher stops watching before its
+  // folder is removed.
+  ports::TempFolder temp_;
   std::unique_ptr<PortWatcher> watcher_;
 };
 
