@@ -4,9 +4,9 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string_view>
-#include <utility>
+
+#include "sys/result.h"
 
 namespace tarvo::link {
 
@@ -23,45 +23,8 @@ enum class LinkError : std::uint8_t {
 // "cancelled": for standard error and traces, never for the log pane.
 std::string_view Describe(LinkError error);
 
-// A value of T or a LinkError; shaped like std::expected<T, LinkError> so that
-// callers read it the same way (`if (!r) ... r.error()`, `r->field`).
+// A value of T or a LinkError.
 template <typename T>
-class [[nodiscard]] Result {
- public:
-  Result(T value) : value_(std::move(value)) {}  // NOLINT: implicit on purpose
-  Result(LinkError error) : error_(error) {}     // NOLINT: implicit on purpose
-
-  bool has_value() const { return value_.has_value(); }
-  explicit operator bool() const { return has_value(); }
-  // Only with a value.
-  const T& value() const { return *value_; }
-  T& value() { return *value_; }
-  const T& operator*() const { return *value_; }
-  T& operator*() { return *value_; }
-  const T* operator->() const { return &*value_; }
-  T* operator->() { return &*value_; }
-  // Only without a value.
-  LinkError error() const { return error_; }
-
- private:
-  std::optional<T> value_;
-  LinkError error_ = LinkError::kTimeout;
-};
-
-// Done, or why not.
-template <>
-class [[nodiscard]] Result<void> {
- public:
-  Result() = default;
-  Result(LinkError error) : error_(error) {}  // NOLINT: implicit on purpose
-
-  bool has_value() const { return !error_.has_value(); }
-  explicit operator bool() const { return has_value(); }
-  // Only without a value.
-  LinkError error() const { return error_.value_or(LinkError::kTimeout); }
-
- private:
-  std::optional<LinkError> error_;
-};
+using Result = sys::Result<T, LinkError>;
 
 }  // namespace tarvo::link
