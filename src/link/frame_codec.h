@@ -10,9 +10,11 @@
 #include <optional>
 #include <span>
 
+#include "wire/command_codes.h"
+
 namespace tarvo::link {
 
-using CommandCode = std::uint16_t;
+using wire::CommandCode;
 
 inline constexpr std::size_t kHeaderSize = 4;
 inline constexpr std::size_t kMaxRequestData = 63;

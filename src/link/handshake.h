@@ -8,8 +8,9 @@
 
 namespace tarvo::link {
 
-inline constexpr CommandCode kConnectCode = 0x0000;
-inline constexpr CommandCode kDisconnectCode = 0x0001;
+// The handshake's codes, as the link names them.
+inline constexpr CommandCode kConnectCode = wire::cmd::kConnect;
+inline constexpr CommandCode kDisconnectCode = wire::cmd::kDisconnect;
 inline constexpr std::uint32_t kHandshakeTimeoutMs = 600;
 // The device may take long to bring its radios up before its second frame.
 inline constexpr std::uint32_t kConnectSecondFrameTimeoutMs = 60000;

@@ -9,8 +9,8 @@
 #include "protocol/decimal.h"
 #include "protocol/device_text.h"
 #include "protocol/exchange.h"
-#include "protocol/groups.h"
 #include "protocol/setting_bounds.h"
+#include "protocol/setting_row.h"
 #include "wire/mac_text.h"
 
 namespace tarvo::protocol {
@@ -90,42 +90,28 @@ void TakeEntry(OperationContext& ctx, std::span<const std::uint8_t, kEntryLength
 
 // What a write reads from a device group's controls, checked in the fixed
 // order: MAC present, row, value present, MAC length, type, value range, MAC
-// digits.
-struct AuxWrite {
-  Outcome failure = Outcome::kSuccess;
-  int row = 0;
-  std::int64_t value = 0;
-  std::array<std::uint8_t, 1 + wire::kMacBytes + 1> request{};
-};
-
-AuxWrite Refused(Outcome failure) {
-  AuxWrite write;
-  write.failure = failure;
-  return write;
-}
-
-AuxWrite ReadAuxWrite(const OperationContext& ctx, const AuxGroup& group,
-                      std::optional<std::uint8_t> (*typeForRow)(int), Range values) {
-  const Form& form = ctx.form;
-  AuxWrite write;
-  const std::string macText = ReadEdit(ctx, group.mac, kMacReadLimit);
-  if (macText.empty()) return Refused(Outcome::kError);
-  write.row = form.Selection(group.typeList);
-  if (write.row <= 0) return Refused(Outcome::kError);
-  const std::string valueText = ReadEdit(ctx, group.value, kValueReadLimit);
-  if (valueText.empty()) return Refused(Outcome::kError);
-  write.value = ParseDecimal(valueText);
-  if (CharCount(macText) != wire::kMacChars) return Refused(Outcome::kWrongDataLength);
-  const auto type = typeForRow(write.row);
-  if (!type) return Refused(Outcome::kIncorrectType);
-  if (!values.Holds(write.value)) return Refused(Outcome::kOutOfRange);
+// digits. The request is type, MAC, value.
+BuiltRequest BuildAuxWrite(const ValueSource& values, const AuxGroup& group,
+                           std::optional<std::uint8_t> (*typeForRow)(int), Range range) {
+  const Form& form = values.form;
+  const std::string macText = ReadEdit(values, group.mac, kMacReadLimit);
+  if (macText.empty()) return Outcome::kError;
+  const int row = form.Selection(group.typeList);
+  if (row <= 0) return Outcome::kError;
+  const std::string valueText = ReadEdit(values, group.value, kValueReadLimit);
+  if (valueText.empty()) return Outcome::kError;
+  const std::int64_t value = ParseDecimal(valueText);
+  if (CharCount(macText) != wire::kMacChars) return Outcome::kWrongDataLength;
+  const auto type = typeForRow(row);
+  if (!type) return Outcome::kIncorrectType;
+  if (!range.Holds(value)) return Outcome::kOutOfRange;
   const auto mac = wire::ParseMacText(macText);
-  if (!mac) return Refused(Outcome::kDataConversionError);
+  if (!mac) return Outcome::kDataConversionError;
 
-  write.request[0] = *type;
-  std::copy(mac->begin(), mac->end(), write.request.begin() + 1);
-  write.request.back() = static_cast<std::uint8_t>(write.value);
-  return write;
+  SetRequest request{.code = cmd::kSetAuxDevice, .data = {*type}};
+  request.data.insert(request.data.end(), mac->begin(), mac->end());
+  request.data.push_back(static_cast<std::uint8_t>(value));
+  return request;
 }
 
 std::optional<std::uint8_t> TokenTypeForRow(int row) {
@@ -133,26 +119,7 @@ std::optional<std::uint8_t> TokenTypeForRow(int row) {
   return kTokenType;
 }
 
-const NamedOperation kFunctions[] = {
-    {.name = "GetBleAuxData",
-     .kind = OperationKind::kRead,
-     .code = cmd::kGetBleAuxData,
-     .run = WithoutIndex<GetBleAuxData>},
-    {.name = "SetGasAnalyzerData",
-     .kind = OperationKind::kWrite,
-     .code = cmd::kSetAuxDevice,
-     .run = WithoutIndex<SetGasAnalyzerData>},
-    {.name = "SetTokenData",
-     .kind = OperationKind::kWrite,
-     .code = cmd::kSetAuxDevice,
-     .run = WithoutIndex<SetTokenData>},
-};
-
 }  // namespace
-
-OperationGroup AuxDevices() {
-  return {{}, kFunctions};
-}
 
 std::optional<AuxDeviceSlot> AuxDeviceSlotForType(std::uint8_t type) {
   switch (type) {
@@ -207,36 +174,37 @@ Outcome GetBleAuxData(OperationContext& ctx) {
   }
 }
 
+BuiltRequest BuildGasAnalyzerData(const ValueSource& values, int) {
+  return BuildAuxWrite(values, kGasAnalyzer, GasAnalyzerTypeForRow, bounds::kGasAnalyzerPeriod);
+}
+
+BuiltRequest BuildTokenData(const ValueSource& values, int) {
+  return BuildAuxWrite(values, kToken, TokenTypeForRow, bounds::kTokenOnOff);
+}
+
 // A successful write makes the written model the one in use: every other
 // model the cache knows of is marked not in use.
 Outcome SetGasAnalyzerData(OperationContext& ctx) {
-  Form& form = ctx.form;
-  LogProgress(form, "Setting", "gas analyzer data");
-  const AuxWrite write =
-      ReadAuxWrite(ctx, kGasAnalyzer, GasAnalyzerTypeForRow, bounds::kGasAnalyzerPeriod);
-  if (write.failure != Outcome::kSuccess) return Report(form, write.failure);
-  const Outcome outcome =
-      CheckSetReply(Exchange(ctx, cmd::kSetAuxDevice, write.request), std::nullopt);
-  if (outcome != Outcome::kSuccess) return Report(form, outcome);
+  LogProgress(ctx.form, "Setting", "gas analyzer data");
+  const BuiltRequest built = BuildGasAnalyzerData(ctx.values(), 0);
+  const Outcome outcome = FinishSet(ctx, built);
+  if (outcome != Outcome::kSuccess) return outcome;
 
-  AuxDeviceRecord* written = RecordFor(ctx.auxDevices, AuxDeviceKind::kGasAnalyzer, write.row);
+  const int row = ctx.form.Selection(kGasAnalyzer.typeList);
+  AuxDeviceRecord* written = RecordFor(ctx.auxDevices, AuxDeviceKind::kGasAnalyzer, row);
   for (auto& record : ctx.auxDevices.gasAnalyzers) {
     if (&record == written) {
-      record.valueText = std::to_string(write.value);
+      record.valueText = std::to_string(built->data.back());
     } else if (!record.valueText.empty()) {
       record.valueText = "0";
     }
   }
-  return Report(form, Outcome::kSuccess);
+  return outcome;
 }
 
 Outcome SetTokenData(OperationContext& ctx) {
-  Form& form = ctx.form;
-  LogProgress(form, "Setting", "token data");
-  const AuxWrite write = ReadAuxWrite(ctx, kToken, TokenTypeForRow, bounds::kTokenOnOff);
-  if (write.failure != Outcome::kSuccess) return Report(form, write.failure);
-  return Report(form,
-                CheckSetReply(Exchange(ctx, cmd::kSetAuxDevice, write.request), std::nullopt));
+  LogProgress(ctx.form, "Setting", "token data");
+  return FinishSet(ctx, BuildTokenData(ctx.values(), 0));
 }
 
 void ShowAuxDeviceRecord(Form& form, const AuxDeviceCache& cache, ControlId typeList) {

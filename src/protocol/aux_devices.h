@@ -10,6 +10,7 @@
 #include "protocol/form.h"
 #include "protocol/operation_context.h"
 #include "protocol/outcome.h"
+#include "protocol/set_request.h"
 
 namespace tarvo::protocol {
 
@@ -30,7 +31,9 @@ std::optional<std::uint8_t> GasAnalyzerTypeForRow(int row);
 
 Outcome GetBleAuxData(OperationContext& ctx);
 Outcome SetGasAnalyzerData(OperationContext& ctx);
+BuiltRequest BuildGasAnalyzerData(const ValueSource& values, int);
 Outcome SetTokenData(OperationContext& ctx);
+BuiltRequest BuildTokenData(const ValueSource& values, int);
 
 // The type list `typeList` (gas analyzer or token) has a new selection: show
 // the cached MAC and value of the picked row in the group's edits.

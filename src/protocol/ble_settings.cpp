@@ -9,74 +9,15 @@
 #include "protocol/decimal.h"
 #include "protocol/device_text.h"
 #include "protocol/exchange.h"
-#include "protocol/groups.h"
 #include "protocol/setting_bounds.h"
+#include "protocol/setting_row.h"
 #include "wire/mac_text.h"
 
 namespace tarvo::protocol {
 namespace {
 
 constexpr int kRssiRows = 256;
-constexpr std::uint8_t kBraceletType = 5;  // the only bracelet the device pairs with
-constexpr std::size_t kNamespaceChars = 20;
-
-constexpr std::array kBlePeriod{Target{"BLE period", ctl::kBleScanTime}};
-constexpr std::array kBleNamespace{Target{"BLE namespace", ctl::kBleNamespace}};
-
-const SettingRow kRows[] = {
-    // The namespace is sent as typed, one byte per character. Its Get takes
-    // only the full 20 characters and is a function of its own.
-    {.setName = "SetBleNamespace",
-     .setCode = cmd::kSetBleNamespace,
-     .shape = Shape::kText,
-     .targets = kBleNamespace,
-     .readLimit = 23,
-     .textRule = TextRule::kExactLength,
-     .exactLength = kNamespaceChars},
-    {.getName = "GetBlePeriod",
-     .setName = "SetBleScanTime",
-     .getCode = cmd::kGetBlePeriod,
-     .setCode = cmd::kSetBleScanTime,
-     .shape = Shape::kNumber,
-     .targets = kBlePeriod,
-     .setWords = "BLE scan time",
-     .readLimit = 7,
-     .valueBytes = 1,
-     .range = bounds::kBleScanTime},
-};
-
-const NamedOperation kFunctions[] = {
-    {.name = "GetSizTag",
-     .kind = OperationKind::kRead,
-     .code = cmd::kGetSizTag,
-     .indexCount = kSizTagCount,
-     .run = GetSizTag},
-    {.name = "SetSizTag",
-     .kind = OperationKind::kWrite,
-     .code = cmd::kSetSizTag,
-     .indexCount = kSizTagCount,
-     .run = SetSizTag},
-    {.name = "GetSizRssi",
-     .kind = OperationKind::kRead,
-     .code = cmd::kGetSizRssi,
-     .run = WithoutIndex<GetSizRssi>},
-    {.name = "SetSizRssi",
-     .kind = OperationKind::kWrite,
-     .code = cmd::kSetSizRssi,
-     .run = WithoutIndex<SetSizRssi>},
-    {.name = "GetBracelet",
-     .kind = OperationKind::kRead,
-     .code = cmd::kGetBracelet,
-     .run = WithoutIndex<GetBracelet>},
-    {.name = "SetBracelet",
-     .kind = OperationKind::kWrite,
-     .code = cmd::kSetBracelet,
-     .run = WithoutIndex<SetBracelet>},
-    {.name = "GetBleNamespace",
-     .kind = OperationKind::kRead,
-     .code = cmd::kGetBleNamespace,
-     .run = WithoutIndex<GetBleNamespace>},
-};
+constexpr std::uint8_t kBraceletType = kBraceletTypeRow;
 
 bool IsSizTag(int n) {
   return n >= 0 && n < kSizTagCount;
@@ -91,10 +32,6 @@ std::string SizTagWords(int n) {
 }
 
 }  // namespace
-
-OperationGroup BleSettings() {
-  return {kRows, kFunctions};
-}
 
 int RssiRowForByte(std::uint8_t wire) {
   return 128 - static_cast<std::int8_t>(wire);
@@ -118,20 +55,24 @@ Outcome GetSizTag(OperationContext& ctx, int n) {
   return Report(form, Outcome::kSuccess);
 }
 
-Outcome SetSizTag(OperationContext& ctx, int n) {
-  Form& form = ctx.form;
-  if (!IsSizTag(n)) return Report(form, Outcome::kError);
-  LogProgress(form, "Setting", SizTagWords(n));
-  const std::string text = ReadEdit(ctx, SizTagEdit(n), kMacReadLimit);
-  if (text.empty()) return Report(form, Outcome::kError);
-  if (CharCount(text) != wire::kMacChars) return Report(form, Outcome::kWrongDataLength);
+BuiltRequest BuildSizTag(const ValueSource& values, int n) {
+  if (!IsSizTag(n)) return Outcome::kError;
+  const std::string text = ReadEdit(values, SizTagEdit(n), kMacReadLimit);
+  if (text.empty()) return Outcome::kError;
+  if (CharCount(text) != wire::kMacChars) return Outcome::kWrongDataLength;
   const auto mac = wire::ParseMacText(text);
-  if (!mac) return Report(form, Outcome::kDataConversionError);
+  if (!mac) return Outcome::kDataConversionError;
 
   const auto index = static_cast<std::uint8_t>(n);
-  std::array<std::uint8_t, 1 + wire::kMacBytes> request{index};
-  std::copy(mac->begin(), mac->end(), request.begin() + 1);
-  return Report(form, CheckSetReply(Exchange(ctx, cmd::kSetSizTag, request), index));
+  SetRequest request{.code = cmd::kSetSizTag, .data = {index}, .index = index};
+  request.data.insert(request.data.end(), mac->begin(), mac->end());
+  return request;
+}
+
+Outcome SetSizTag(OperationContext& ctx, int n) {
+  if (!IsSizTag(n)) return Report(ctx.form, Outcome::kError);
+  LogProgress(ctx.form, "Setting", SizTagWords(n));
+  return FinishSet(ctx, BuildSizTag(ctx.values(), n));
 }
 
 Outcome GetSizRssi(OperationContext& ctx) {
@@ -146,13 +87,15 @@ Outcome GetSizRssi(OperationContext& ctx) {
   return Report(form, Outcome::kSuccess);
 }
 
+BuiltRequest BuildSizRssi(const ValueSource& values, int) {
+  const int row = values.form.Selection(ctl::kSizRssi);
+  if (row < 1 || row > kRssiRows) return Outcome::kError;
+  return SetRequest{.code = cmd::kSetSizRssi, .data = {RssiByteForRow(row)}};
+}
+
 Outcome SetSizRssi(OperationContext& ctx) {
-  Form& form = ctx.form;
-  LogProgress(form, "Setting", "SIZ rssi");
-  const int row = form.Selection(ctl::kSizRssi);
-  if (row < 1 || row > kRssiRows) return Report(form, Outcome::kError);
-  const std::array<std::uint8_t, 1> request{RssiByteForRow(row)};
-  return Report(form, CheckSetReply(Exchange(ctx, cmd::kSetSizRssi, request), std::nullopt));
+  LogProgress(ctx.form, "Setting", "SIZ rssi");
+  return FinishSet(ctx, BuildSizRssi(ctx.values(), 0));
 }
 
 // Reply value: type, MAC (6), read period. The three controls are filled only
@@ -179,36 +122,39 @@ Outcome GetBracelet(OperationContext& ctx) {
 }
 
 // The checks run in a fixed order; the first failing one is the outcome.
-Outcome SetBracelet(OperationContext& ctx) {
-  Form& form = ctx.form;
-  LogProgress(form, "Setting", "bracelet");
-  const std::string macText = ReadEdit(ctx, ctl::kBraceletMac, kMacReadLimit);
-  if (macText.empty()) return Report(form, Outcome::kError);
+BuiltRequest BuildBracelet(const ValueSource& values, int) {
+  const Form& form = values.form;
+  const std::string macText = ReadEdit(values, ctl::kBraceletMac, kMacReadLimit);
+  if (macText.empty()) return Outcome::kError;
   const int row = form.Selection(ctl::kBraceletType);
-  if (row <= 0) return Report(form, Outcome::kError);
-  const std::string periodText = ReadEdit(ctx, ctl::kBraceletPeriod, 3);
-  if (periodText.empty()) return Report(form, Outcome::kError);
+  if (row <= 0) return Outcome::kError;
+  const std::string periodText = ReadEdit(values, ctl::kBraceletPeriod, 3);
+  if (periodText.empty()) return Outcome::kError;
   const std::int64_t period = ParseDecimal(periodText);
-  if (CharCount(macText) != wire::kMacChars) return Report(form, Outcome::kWrongDataLength);
+  if (CharCount(macText) != wire::kMacChars) return Outcome::kWrongDataLength;
   if (row != kBraceletType || !bounds::kBraceletPeriod.Holds(period)) {
-    return Report(form, Outcome::kOutOfRange);
+    return Outcome::kOutOfRange;
   }
   const auto mac = wire::ParseMacText(macText);
-  if (!mac) return Report(form, Outcome::kDataConversionError);
+  if (!mac) return Outcome::kDataConversionError;
 
-  std::array<std::uint8_t, 2 + wire::kMacBytes> request{kBraceletType};
-  std::copy(mac->begin(), mac->end(), request.begin() + 1);
-  request.back() = static_cast<std::uint8_t>(period);
-  return Report(form, CheckSetReply(Exchange(ctx, cmd::kSetBracelet, request), std::nullopt));
+  SetRequest request{.code = cmd::kSetBracelet, .data = {kBraceletType}};
+  request.data.insert(request.data.end(), mac->begin(), mac->end());
+  request.data.push_back(static_cast<std::uint8_t>(period));
+  return request;
 }
 
-// Only the full 20 characters (or the status alone) are a well-formed reply.
+Outcome SetBracelet(OperationContext& ctx) {
+  LogProgress(ctx.form, "Setting", "bracelet");
+  return FinishSet(ctx, BuildBracelet(ctx.values(), 0));
+}
+
 Outcome GetBleNamespace(OperationContext& ctx) {
   Form& form = ctx.form;
   form.SetText(ctl::kBleNamespace, "");
   LogProgress(form, "Getting", "BLE namespace");
   const auto checked =
-      CheckGetReply(Exchange(ctx, cmd::kGetBleNamespace, {}), std::nullopt, kNamespaceChars);
+      CheckGetReply(Exchange(ctx, cmd::kGetBleNamespace, {}), std::nullopt, chars::kBleNamespace);
   if (!checked.ok()) return Report(form, checked.failure);
   form.SetText(ctl::kBleNamespace, FromDeviceText(checked.value));
   return Report(form, Outcome::kSuccess);

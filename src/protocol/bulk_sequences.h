@@ -22,10 +22,11 @@ struct OperationCall {
 inline constexpr std::string_view kReadAllSettings = "ReadAllSettings";
 inline constexpr std::string_view kWriteAllSettings = "WriteAllSettings";
 
-// The 48 reads of ReadAllSettings, read-only values included.
+// The reads of ReadAllSettings, read-only values included: every setting's
+// Get, with every index, in the order of the setting table.
 std::span<const OperationCall> ReadAllSequence();
-// The 45 writes of WriteAllSettings: the writes of the read sequence's
-// settings, in the same order.
+// The writes of WriteAllSettings: the writes of the read sequence's settings,
+// in the same order.
 std::span<const OperationCall> WriteAllSequence();
 // The sequence a bulk command's name stands for.
 std::optional<std::span<const OperationCall>> FindSequence(std::string_view name);

@@ -1,8 +1,9 @@
 // The value-holding controls of the main window: edits, checkboxes and
-// drop-down lists. Each is defined once here, with its name for files and
-// scripts, its caption, kind, typing limit, style, list rows and live input
-// filter; the window, the in-memory form, the command line and the profiles
-// all read this one table.
+// drop-down lists, each with its name for files and scripts, its caption,
+// kind, typing limit, style, list rows and live input filter. A setting's
+// controls are defined in its row of the setting table (setting_row.h); the
+// window, the in-memory form, the command line and the profiles all read
+// them from here.
 #pragma once
 
 #include <cstddef>

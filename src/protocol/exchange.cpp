@@ -6,10 +6,10 @@
 
 namespace tarvo::protocol {
 
-std::string ReadEdit(const OperationContext& ctx, ControlId id, std::size_t maxChars) {
-  const std::string text = ctx.form.Text(id);
+std::string ReadEdit(const ValueSource& values, ControlId id, std::size_t maxChars) {
+  const std::string text = values.form.Text(id);
   std::string taken = FirstChars(text, maxChars);
-  if (taken.size() != text.size() && ctx.onReadCut) ctx.onReadCut(id, taken);
+  if (taken.size() != text.size() && values.onReadCut) values.onReadCut(id, taken);
   return taken;
 }
 
@@ -22,6 +22,12 @@ void LogProgress(Form& form, std::string_view verb, std::string_view words) {
 link::Result<link::Reply> Exchange(OperationContext& ctx, CommandCode code,
                                    std::span<const std::uint8_t> request) {
   return ctx.link.Transaction(code, request, ctx.replyTimeoutMs(code));
+}
+
+Outcome FinishSet(OperationContext& ctx, const BuiltRequest& built) {
+  if (!built) return Report(ctx.form, built.error());
+  const auto reply = Exchange(ctx, built->code, built->data);
+  return Report(ctx.form, CheckSetReply(reply, built->index, built->echoAndMore));
 }
 
 CheckedValue CheckGetReply(const link::Result<link::Reply>& reply,

@@ -18,7 +18,7 @@ namespace tarvo::protocol {
 
 // The first `maxChars` characters of an edit, as a Set reads it; a longer
 // text is cut, and the cut reported through ctx.onReadCut.
-std::string ReadEdit(const OperationContext& ctx, ControlId id, std::size_t maxChars);
+std::string ReadEdit(const ValueSource& values, ControlId id, std::size_t maxChars);
 
 // "Getting APN...   ": the outcome line completes it.
 void LogProgress(Form& form, std::string_view verb, std::string_view words);

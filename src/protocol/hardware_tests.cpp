@@ -3,7 +3,7 @@
 #include <array>
 
 #include "protocol/exchange.h"
-#include "protocol/groups.h"
+#include "protocol/setting_row.h"
 
 namespace tarvo::protocol {
 namespace {
@@ -36,8 +36,8 @@ const NamedOperation kFunctions[] = {
 
 }  // namespace
 
-OperationGroup HardwareTests() {
-  return {{}, kFunctions};
+std::span<const NamedOperation> HardwareTestOperations() {
+  return kFunctions;
 }
 
 Outcome ToggleLed(OperationContext& ctx, int led) {

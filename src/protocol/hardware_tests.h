@@ -3,6 +3,7 @@
 
 #include "protocol/operation_context.h"
 #include "protocol/outcome.h"
+#include "protocol/setting_row.h"
 
 namespace tarvo::protocol {
 
@@ -10,5 +11,8 @@ namespace tarvo::protocol {
 Outcome ToggleLed(OperationContext& ctx, int led);
 Outcome SwitchOnVoice(OperationContext& ctx);
 Outcome SwitchOnVibro(OperationContext& ctx);
+
+// The tests, as the registry lists them.
+std::span<const NamedOperation> HardwareTestOperations();
 
 }  // namespace tarvo::protocol

@@ -4,7 +4,7 @@
 
 #include "protocol/control_ids.h"
 #include "protocol/exchange.h"
-#include "protocol/groups.h"
+#include "protocol/setting_row.h"
 #include "wire/big_endian.h"
 
 namespace tarvo::protocol {
@@ -27,22 +27,7 @@ constexpr std::array kBits{
     LogFlagBit{31, ctl::kLogSaveInFile},
 };
 
-const NamedOperation kFunctions[] = {
-    {.name = "GetLogFlags",
-     .kind = OperationKind::kRead,
-     .code = cmd::kGetLogFlags,
-     .run = WithoutIndex<GetLogFlags>},
-    {.name = "SetLogFlags",
-     .kind = OperationKind::kWrite,
-     .code = cmd::kSetLogFlags,
-     .run = WithoutIndex<SetLogFlags>},
-};
-
 }  // namespace
-
-OperationGroup LogFlags() {
-  return {{}, kFunctions};
-}
 
 std::span<const LogFlagBit> LogFlagBits() {
   return kBits;
@@ -69,13 +54,15 @@ Outcome GetLogFlags(OperationContext& ctx) {
   return Report(form, Outcome::kSuccess);
 }
 
+BuiltRequest BuildLogFlags(const ValueSource& values, int) {
+  SetRequest request{.code = cmd::kSetLogFlags, .data = std::vector<std::uint8_t>(4)};
+  wire::PutBigEndian(LogFlagWord(values.form), request.data);
+  return request;
+}
+
 Outcome SetLogFlags(OperationContext& ctx) {
-  Form& form = ctx.form;
-  LogProgress(form, "Setting", "log flags");
-  const std::uint32_t word = LogFlagWord(form);
-  std::array<std::uint8_t, 4> request{};
-  wire::PutBigEndian(word, request);
-  return Report(form, CheckSetReply(Exchange(ctx, cmd::kSetLogFlags, request), std::nullopt));
+  LogProgress(ctx.form, "Setting", "log flags");
+  return FinishSet(ctx, BuildLogFlags(ctx.values(), 0));
 }
 
 }  // namespace tarvo::protocol

@@ -8,6 +8,7 @@
 #include "protocol/form.h"
 #include "protocol/operation_context.h"
 #include "protocol/outcome.h"
+#include "protocol/set_request.h"
 
 namespace tarvo::protocol {
 
@@ -26,5 +27,6 @@ void ShowLogFlagWord(Form& form, std::uint32_t word);
 // A failed read leaves every box as it was.
 Outcome GetLogFlags(OperationContext& ctx);
 Outcome SetLogFlags(OperationContext& ctx);
+BuiltRequest BuildLogFlags(const ValueSource& values, int);
 
 }  // namespace tarvo::protocol

@@ -8,86 +8,12 @@
 #include "protocol/decimal.h"
 #include "protocol/device_text.h"
 #include "protocol/exchange.h"
-#include "protocol/groups.h"
 #include "protocol/setting_bounds.h"
+#include "protocol/setting_row.h"
 #include "wire/big_endian.h"
 
 namespace tarvo::protocol {
-namespace {
-
-constexpr std::array kEnable{Target{"LoRa enable flag", ctl::kLoraEnableFlag}};
-constexpr std::array kServerAck{Target{"LoRa ServerAck flag", ctl::kLoraServerAckFlag}};
-constexpr std::array kDevEui{Target{"LoRa DEV_EUI", ctl::kLoraDevEui}};
-constexpr std::array kAppEui{Target{"LoRa APP_EUI", ctl::kLoraAppEui}};
-constexpr std::array kAppKey{Target{"LoRa APP_KEY", ctl::kLoraAppKey}};
-
-// The identifiers travel as their hex text; only their length is checked.
-const SettingRow kRows[] = {
-    {.getName = "GetLoraEnableFlag",
-     .setName = "SetLoraEnableFlag",
-     .getCode = cmd::kGetLoraEnableFlag,
-     .setCode = cmd::kSetLoraEnableFlag,
-     .shape = Shape::kFlag,
-     .targets = kEnable},
-    {.getName = "GetLoraServerAckFlag",
-     .setName = "SetLoraServerAckFlag",
-     .getCode = cmd::kGetLoraServerAckFlag,
-     .setCode = cmd::kSetLoraServerAckFlag,
-     .shape = Shape::kFlag,
-     .targets = kServerAck},
-    {.getName = "GetLoraDevEui",
-     .setName = "SetLoraDevEui",
-     .getCode = cmd::kGetLoraDevEui,
-     .setCode = cmd::kSetLoraDevEui,
-     .shape = Shape::kText,
-     .targets = kDevEui,
-     .readLimit = 19,
-     .textRule = TextRule::kExactLength,
-     .exactLength = 16},
-    {.getName = "GetLoraAppEui",
-     .setName = "SetLoraAppEui",
-     .getCode = cmd::kGetLoraAppEui,
-     .setCode = cmd::kSetLoraAppEui,
-     .shape = Shape::kText,
-     .targets = kAppEui,
-     .readLimit = 19,
-     .textRule = TextRule::kExactLength,
-     .exactLength = 16},
-    {.getName = "GetLoraAppKey",
-     .setName = "SetLoraAppKey",
-     .getCode = cmd::kGetLoraAppKey,
-     .setCode = cmd::kSetLoraAppKey,
-     .shape = Shape::kText,
-     .targets = kAppKey,
-     .readLimit = 35,
-     .textRule = TextRule::kExactLength,
-     .exactLength = 32},
-};
-
-const NamedOperation kFunctions[] = {
-    {.name = "GetLoraHopData",
-     .kind = OperationKind::kRead,
-     .code = cmd::kGetLoraHopData,
-     .run = WithoutIndex<GetLoraHopData>},
-    {.name = "SetLoraHopData",
-     .kind = OperationKind::kWrite,
-     .code = cmd::kSetLoraHopData,
-     .run = WithoutIndex<SetLoraHopData>},
-    {.name = "GetLoraBand",
-     .kind = OperationKind::kRead,
-     .code = cmd::kGetLoraBand,
-     .run = WithoutIndex<GetLoraBand>},
-    {.name = "SetLoraBand",
-     .kind = OperationKind::kWrite,
-     .code = cmd::kSetLoraBand,
-     .run = WithoutIndex<SetLoraBand>},
-};
-
-}  // namespace
-
-OperationGroup LoraSettings() {
-  return {kRows, kFunctions};
-}
+namespace {}  // namespace
 
 // Reply: status, relay flag, period (16 bits). The period is checked and shown
 // whatever the flag says.
@@ -106,22 +32,22 @@ Outcome GetLoraHopData(OperationContext& ctx) {
 }
 
 // Unticked: the single byte 0, the period not even read.
-Outcome SetLoraHopData(OperationContext& ctx) {
-  Form& form = ctx.form;
-  LogProgress(form, "Setting", "LoRa Hop data");
-  std::array<std::uint8_t, 3> request{0, 0, 0};
-  std::size_t length = 1;
-  if (form.IsChecked(ctl::kLoraHopFlag)) {
-    const std::string text = ReadEdit(ctx, ctl::kLoraHopPeriod, 7);
-    if (text.empty()) return Report(form, Outcome::kError);
+BuiltRequest BuildLoraHopData(const ValueSource& values, int) {
+  SetRequest request{.code = cmd::kSetLoraHopData, .data = {0}};
+  if (values.form.IsChecked(ctl::kLoraHopFlag)) {
+    const std::string text = ReadEdit(values, ctl::kLoraHopPeriod, 7);
+    if (text.empty()) return Outcome::kError;
     const std::int64_t period = ParseDecimal(text);
-    if (!bounds::kLoraHopPeriod.Holds(period)) return Report(form, Outcome::kOutOfRange);
-    request[0] = 1;
-    wire::PutBigEndian(static_cast<std::uint32_t>(period), std::span(request).subspan(1, 2));
-    length = 3;
+    if (!bounds::kLoraHopPeriod.Holds(period)) return Outcome::kOutOfRange;
+    request.data = {1, 0, 0};
+    wire::PutBigEndian(static_cast<std::uint32_t>(period), std::span(request.data).subspan(1, 2));
   }
-  const auto reply = Exchange(ctx, cmd::kSetLoraHopData, {request.data(), length});
-  return Report(form, CheckSetReply(reply, std::nullopt));
+  return request;
+}
+
+Outcome SetLoraHopData(OperationContext& ctx) {
+  LogProgress(ctx.form, "Setting", "LoRa Hop data");
+  return FinishSet(ctx, BuildLoraHopData(ctx.values(), 0));
 }
 
 // Plan byte 0 selects row 1 ("EU863-870"), 1 selects row 2 ("RU864-870").
@@ -137,13 +63,15 @@ Outcome GetLoraBand(OperationContext& ctx) {
   return Report(form, Outcome::kSuccess);
 }
 
+BuiltRequest BuildLoraBand(const ValueSource& values, int) {
+  const int row = values.form.Selection(ctl::kLoraBand);
+  if (row <= 0) return Outcome::kError;
+  return SetRequest{.code = cmd::kSetLoraBand, .data = {static_cast<std::uint8_t>(row - 1)}};
+}
+
 Outcome SetLoraBand(OperationContext& ctx) {
-  Form& form = ctx.form;
-  LogProgress(form, "Setting", "LoRa band");
-  const int row = form.Selection(ctl::kLoraBand);
-  if (row <= 0) return Report(form, Outcome::kError);
-  const std::array<std::uint8_t, 1> request{static_cast<std::uint8_t>(row - 1)};
-  return Report(form, CheckSetReply(Exchange(ctx, cmd::kSetLoraBand, request), std::nullopt));
+  LogProgress(ctx.form, "Setting", "LoRa band");
+  return FinishSet(ctx, BuildLoraBand(ctx.values(), 0));
 }
 
 }  // namespace tarvo::protocol

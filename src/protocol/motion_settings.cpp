@@ -9,8 +9,8 @@
 #include "protocol/decimal.h"
 #include "protocol/device_text.h"
 #include "protocol/exchange.h"
-#include "protocol/groups.h"
 #include "protocol/setting_bounds.h"
+#include "protocol/setting_row.h"
 #include "wire/big_endian.h"
 
 namespace tarvo::protocol {
@@ -40,10 +40,11 @@ struct ThresholdEvent {
   ControlId list;
   std::uint8_t max;
 };
-constexpr ThresholdEvent kShock{"shock settings",  cmd::kGetShockSettings, cmd::kSetShockSettings,
-                                ctl::kShockEnable, ctl::kShockThreshold,   15};
+constexpr ThresholdEvent kShock{"shock settings",       cmd::kGetShockSettings,
+                                cmd::kSetShockSettings, ctl::kShockEnable,
+                                ctl::kShockThreshold,   bounds::kShockThresholdMax};
 constexpr ThresholdEvent kFfall{"ffall settings",  cmd::kGetFfallSettings, cmd::kSetFfallSettings,
-                                ctl::kFfallEnable, ctl::kFfallHeight,      5};
+                                ctl::kFfallEnable, ctl::kFfallHeight,      bounds::kFallHeightMax};
 
 // The threshold is checked even when the event is off.
 Outcome GetThreshold(OperationContext& ctx, const ThresholdEvent& event) {
@@ -60,53 +61,23 @@ Outcome GetThreshold(OperationContext& ctx, const ThresholdEvent& event) {
   return Report(form, Outcome::kSuccess);
 }
 
-Outcome SetThreshold(OperationContext& ctx, const ThresholdEvent& event) {
-  Form& form = ctx.form;
-  LogProgress(form, "Setting", event.words);
-  std::array<std::uint8_t, 2> request{0, 0};
-  std::size_t length = 1;
+BuiltRequest BuildThreshold(const ValueSource& values, const ThresholdEvent& event) {
+  const Form& form = values.form;
+  SetRequest request{.code = event.setCode, .data = {0}};
   if (form.IsChecked(event.enable)) {
     const int row = form.Selection(event.list);
-    if (row < 1 || row > event.max) return Report(form, Outcome::kError);
-    request = {1, static_cast<std::uint8_t>(row)};
-    length = 2;
+    if (row < 1 || row > event.max) return Outcome::kError;
+    request.data = {1, static_cast<std::uint8_t>(row)};
   }
-  const auto reply = Exchange(ctx, event.setCode, {request.data(), length});
-  return Report(form, CheckSetReply(reply, std::nullopt));
+  return request;
 }
 
-const NamedOperation kFunctions[] = {
-    {.name = "GetImmobilitySettings",
-     .kind = OperationKind::kRead,
-     .code = cmd::kGetImmobilitySettings,
-     .run = WithoutIndex<GetImmobilitySettings>},
-    {.name = "SetImmobilitySettings",
-     .kind = OperationKind::kWrite,
-     .code = cmd::kSetImmobilitySettings,
-     .run = WithoutIndex<SetImmobilitySettings>},
-    {.name = "GetShockSettings",
-     .kind = OperationKind::kRead,
-     .code = cmd::kGetShockSettings,
-     .run = WithoutIndex<GetShockSettings>},
-    {.name = "SetShockSettings",
-     .kind = OperationKind::kWrite,
-     .code = cmd::kSetShockSettings,
-     .run = WithoutIndex<SetShockSettings>},
-    {.name = "GetFfallSettings",
-     .kind = OperationKind::kRead,
-     .code = cmd::kGetFfallSettings,
-     .run = WithoutIndex<GetFfallSettings>},
-    {.name = "SetFfallSettings",
-     .kind = OperationKind::kWrite,
-     .code = cmd::kSetFfallSettings,
-     .run = WithoutIndex<SetFfallSettings>},
-};
+Outcome SetThreshold(OperationContext& ctx, const ThresholdEvent& event) {
+  LogProgress(ctx.form, "Setting", event.words);
+  return FinishSet(ctx, BuildThreshold(ctx.values(), event));
+}
 
 }  // namespace
-
-OperationGroup MotionSettings() {
-  return {{}, kFunctions};
-}
 
 // Reply value: enable, horizontal, then T1, T2, T3 and T in milliseconds. The
 // times are shown whatever the enable byte says; nothing is shown unless all
@@ -136,37 +107,41 @@ Outcome GetImmobilitySettings(OperationContext& ctx) {
 
 // All four times are read before any is range-checked: an empty edit is
 // reported ahead of a value out of range.
-Outcome SetImmobilitySettings(OperationContext& ctx) {
-  Form& form = ctx.form;
-  LogProgress(form, "Setting", "immobility settings");
-  std::array<std::uint8_t, 2 + 4 * kTimes.size()> request{};
-  std::size_t length = 1;
+BuiltRequest BuildImmobilitySettings(const ValueSource& values, int) {
+  const Form& form = values.form;
+  SetRequest request{.code = cmd::kSetImmobilitySettings, .data = {0}};
   if (form.IsChecked(ctl::kImmobilityEnable)) {
     std::array<std::int64_t, kTimes.size()> seconds{};
     for (std::size_t i = 0; i < kTimes.size(); ++i) {
-      const std::string text = ReadEdit(ctx, kTimes[i].edit, kTimeReadLimit);
-      if (text.empty()) return Report(form, Outcome::kError);
+      const std::string text = ReadEdit(values, kTimes[i].edit, kTimeReadLimit);
+      if (text.empty()) return Outcome::kError;
       seconds[i] = ParseDecimal(text);
     }
     for (std::size_t i = 0; i < kTimes.size(); ++i) {
-      if (!kTimes[i].seconds.Holds(seconds[i])) {
-        return Report(form, Outcome::kOutOfRange);
-      }
+      if (!kTimes[i].seconds.Holds(seconds[i])) return Outcome::kOutOfRange;
     }
-    request[0] = 1;
-    request[1] = form.IsChecked(ctl::kImmobilityHorizontal) ? 1 : 0;
+    request.data.assign(2 + 4 * kTimes.size(), 0);
+    request.data[0] = 1;
+    request.data[1] = form.IsChecked(ctl::kImmobilityHorizontal) ? 1 : 0;
     for (std::size_t i = 0; i < kTimes.size(); ++i) {
       const auto ms = static_cast<std::uint32_t>(seconds[i]) * kMsPerSecond;
-      wire::PutBigEndian(ms, std::span(request).subspan(2 + 4 * i, 4));
+      wire::PutBigEndian(ms, std::span(request.data).subspan(2 + 4 * i, 4));
     }
-    length = request.size();
   }
-  const auto reply = Exchange(ctx, cmd::kSetImmobilitySettings, {request.data(), length});
-  return Report(form, CheckSetReply(reply, std::nullopt));
+  return request;
+}
+
+Outcome SetImmobilitySettings(OperationContext& ctx) {
+  LogProgress(ctx.form, "Setting", "immobility settings");
+  return FinishSet(ctx, BuildImmobilitySettings(ctx.values(), 0));
 }
 
 Outcome GetShockSettings(OperationContext& ctx) {
   return GetThreshold(ctx, kShock);
+}
+
+BuiltRequest BuildShockSettings(const ValueSource& values, int) {
+  return BuildThreshold(values, kShock);
 }
 
 Outcome SetShockSettings(OperationContext& ctx) {
@@ -175,6 +150,10 @@ Outcome SetShockSettings(OperationContext& ctx) {
 
 Outcome GetFfallSettings(OperationContext& ctx) {
   return GetThreshold(ctx, kFfall);
+}
+
+BuiltRequest BuildFfallSettings(const ValueSource& values, int) {
+  return BuildThreshold(values, kFfall);
 }
 
 Outcome SetFfallSettings(OperationContext& ctx) {

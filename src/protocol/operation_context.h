@@ -10,6 +10,7 @@
 #include "protocol/aux_device_cache.h"
 #include "protocol/command_map.h"
 #include "protocol/form.h"
+#include "protocol/set_request.h"
 
 namespace tarvo::protocol {
 
@@ -22,7 +23,10 @@ struct OperationContext {
   std::uint32_t (*replyTimeoutMs)(CommandCode code) = &ReplyTimeoutMs;
   // Told when an operation reads an edit only in part, because its text is
   // longer than the operation takes (see ReadEdit); the command line says so.
-  std::function<void(ControlId id, std::string_view taken)> onReadCut = {};
+  ReadCutNotice onReadCut = {};
+
+  // The controls as a Set's first half reads them.
+  ValueSource values() const { return {form, onReadCut}; }
 };
 
 }  // namespace tarvo::protocol

@@ -1,43 +1,51 @@
 #include "protocol/operation_registry.h"
 
-#include "protocol/groups.h"
+#include <algorithm>
+
+#include "protocol/hardware_tests.h"
 #include "protocol/versions.h"
 
 namespace tarvo::protocol {
 namespace {
 
-std::vector<OperationEntry> BuildRegistry() {
-  std::vector<OperationEntry> entries;
-  for (const auto& group : OperationGroups()) {
-    for (const SettingRow& row : group.rows) {
-      const int indexCount = row.indexed ? static_cast<int>(row.targets.size()) : 0;
-      if (!row.getName.empty()) {
-        entries.push_back(
-            {row.getName, OperationKind::kRead, row.getCode, indexCount,
-             [&row](OperationContext& ctx, int index) { return RunGet(ctx, row, index); }});
-      }
-      if (!row.setName.empty()) {
-        entries.push_back(
-            {row.setName, OperationKind::kWrite, row.setCode, indexCount,
-             [&row](OperationContext& ctx, int index) { return RunSet(ctx, row, index); }});
-      }
+void AddFunctions(std::vector<OperationEntry>& entries, std::span<const NamedOperation> functions) {
+  for (const NamedOperation& op : functions) {
+    entries.push_back({op.name, op.kind, op.code, op.indexCount, op.run});
+  }
+}
+
+// Each setting's Get and Set, run by the engine from the row or by the
+// row's own function; a Get that several rows share is listed once.
+void AddSettings(std::vector<OperationEntry>& entries) {
+  for (const SettingRow& row : SettingTable()) {
+    const int indexCount = row.indexCount();
+    const bool listed =
+        std::any_of(entries.begin(), entries.end(),
+                    [&row](const OperationEntry& e) { return e.name == row.getName; });
+    if (!listed) {
+      OperationEntry get{row.getName, OperationKind::kRead, row.getCode, indexCount, row.get};
+      if (!row.get)
+        get.run = [&row](OperationContext& ctx, int index) { return RunGet(ctx, row, index); };
+      entries.push_back(std::move(get));
     }
-    for (const NamedOperation& op : group.functions) {
-      entries.push_back({op.name, op.kind, op.code, op.indexCount, op.run});
+    if (!row.readOnly()) {
+      OperationEntry set{row.setName, OperationKind::kWrite, row.setCode, indexCount, row.set};
+      if (!row.set)
+        set.run = [&row](OperationContext& ctx, int index) { return RunSet(ctx, row, index); };
+      entries.push_back(std::move(set));
     }
   }
+}
+
+std::vector<OperationEntry> BuildRegistry() {
+  std::vector<OperationEntry> entries;
+  AddFunctions(entries, HardwareTestOperations());
+  AddSettings(entries);
+  AddFunctions(entries, VersionOperations());
   return entries;
 }
 
 }  // namespace
-
-std::span<const OperationGroup> OperationGroups() {
-  static const OperationGroup groups[] = {
-      HardwareTests(), GeneralSettings(), ServerSettings(), LoraSettings(), RadioSettings(),
-      BleSettings(),   MotionSettings(),  LogFlags(),       AuxDevices(),   VersionOperations(),
-  };
-  return groups;
-}
 
 std::span<const OperationEntry> Operations() {
   static const std::vector<OperationEntry> registry = BuildRegistry();

@@ -71,21 +71,23 @@ Outcome ShowValue(Form& form, const SettingRow& row, ControlId control,
       form.SetText(control, std::to_string(number));
       break;
     }
+    case Shape::kOwn:
+      return Outcome::kError;  // run by the row's own function, never here
   }
   return Outcome::kSuccess;
 }
 
 // Reads and checks the control; the request grows by the value, or the
 // outcome says why nothing may be sent.
-Outcome ReadValue(const OperationContext& ctx, const SettingRow& row, ControlId control,
+Outcome ReadValue(const ValueSource& values, const SettingRow& row, ControlId control,
                   Request& request) {
-  const Form& form = ctx.form;
+  const Form& form = values.form;
   switch (row.shape) {
     case Shape::kFlag:
       request.Push(form.IsChecked(control) ? 1 : 0);
       return Outcome::kSuccess;
     case Shape::kText: {
-      const std::string text = ReadEdit(ctx, control, row.readLimit);
+      const std::string text = ReadEdit(values, control, row.readLimit);
       const std::size_t chars = CharCount(text);
       if (row.textRule == TextRule::kBelowReadLimit && chars == row.readLimit) {
         return Outcome::kError;
@@ -100,13 +102,15 @@ Outcome ReadValue(const OperationContext& ctx, const SettingRow& row, ControlId 
       return Outcome::kSuccess;
     }
     case Shape::kNumber: {
-      const std::string text = ReadEdit(ctx, control, row.readLimit);
+      const std::string text = ReadEdit(values, control, row.readLimit);
       if (text.empty()) return Outcome::kError;
       const std::int64_t number = ParseDecimal(text);
       if (!row.range.Holds(number)) return Outcome::kOutOfRange;
       request.PushBigEndian(static_cast<std::uint32_t>(number), row.valueBytes);
       return Outcome::kSuccess;
     }
+    case Shape::kOwn:
+      break;  // run by the row's own function, never here
   }
   return Outcome::kError;
 }
@@ -137,21 +141,28 @@ Outcome RunGet(OperationContext& ctx, const SettingRow& row, int index) {
   return Report(form, ShowValue(form, row, target->control, checked.value));
 }
 
-Outcome RunSet(OperationContext& ctx, const SettingRow& row, int index) {
+BuiltRequest BuildSetRequest(const ValueSource& values, const SettingRow& row, int index) {
+  if (row.build) return row.build(values, index);
   const Target* target = TargetFor(row, index);
-  if (!target) return Outcome::kNone;
-  Form& form = ctx.form;
-  LogProgress(form, "Setting", row.setWords.empty() ? target->words : row.setWords);
-
+  if (!target || row.readOnly()) return Outcome::kNone;
   Request request;
   const auto indexByte = IndexByte(row, index);
   if (indexByte) request.Push(*indexByte);
-  const Outcome valid = ReadValue(ctx, row, target->control, request);
-  if (valid != Outcome::kSuccess) return Report(form, valid);
-  if (request.overflow()) return Report(form, Outcome::kError);
+  const Outcome valid = ReadValue(values, row, target->control, request);
+  if (valid != Outcome::kSuccess) return valid;
+  if (request.overflow()) return Outcome::kError;
+  const auto bytes = request.view();
+  return SetRequest{.code = row.setCode,
+                    .data = {bytes.begin(), bytes.end()},
+                    .index = indexByte,
+                    .echoAndMore = row.setAckAllowsMore};
+}
 
-  const auto reply = Exchange(ctx, row.setCode, request.view());
-  return Report(form, CheckSetReply(reply, indexByte, row.setAckAllowsMore));
+Outcome RunSet(OperationContext& ctx, const SettingRow& row, int index) {
+  const Target* target = TargetFor(row, index);
+  if (!target) return Outcome::kNone;
+  LogProgress(ctx.form, "Setting", row.setWords.empty() ? target->words : row.setWords);
+  return FinishSet(ctx, BuildSetRequest(ctx.values(), row, index));
 }
 
 }  // namespace tarvo::protocol

@@ -63,14 +63,14 @@ Outcome GetVersions(OperationContext& ctx) {
   return result.outcome;
 }
 
-OperationGroup VersionOperations() {
+std::span<const NamedOperation> VersionOperations() {
   static constexpr NamedOperation kOperations[] = {
       {.name = "GetVersions",
        .kind = OperationKind::kRead,
        .code = cmd::kGetVersion,
        .run = WithoutIndex<GetVersions>},
   };
-  return {{}, kOperations};
+  return kOperations;
 }
 
 std::span<const ControlDefinition> VersionLabelControls() {

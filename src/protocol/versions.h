@@ -62,7 +62,7 @@ VersionsResult QueryVersions(OperationContext& ctx);
 Outcome GetVersions(OperationContext& ctx);
 
 // GetVersions, for the registry.
-OperationGroup VersionOperations();
+std::span<const NamedOperation> VersionOperations();
 
 // The labels as controls of a form: read-only edits, so an in-memory form
 // holds them and writes them out with the window's controls.

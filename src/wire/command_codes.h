@@ -4,17 +4,17 @@
 // gets it); read-only values have a Get code only.
 #pragma once
 
-#include "link/frame_codec.h"
-#include "link/handshake.h"
+#include <cstdint>
 
 namespace tarvo::wire {
 
-using link::CommandCode;
+// The two bytes at the head of every message: which command, or which reply.
+using CommandCode = std::uint16_t;
 
 namespace cmd {
 // The handshake, which the link runs itself.
-inline constexpr CommandCode kConnect = link::kConnectCode;
-inline constexpr CommandCode kDisconnect = link::kDisconnectCode;
+inline constexpr CommandCode kConnect = 0x0000;
+inline constexpr CommandCode kDisconnect = 0x0001;
 // Group 0 also holds the versions, the hardware tests, the log flags and the
 // master flag.
 inline constexpr CommandCode kGetVersion = 0x0002;

@@ -9,10 +9,10 @@
 
 #include "protocol/control_ids.h"
 #include "protocol/control_inventory.h"
-#include "protocol/groups.h"
 #include "protocol/log_flags.h"
 #include "protocol/memory_form.h"
 #include "protocol/operation_registry.h"
+#include "protocol/setting_row.h"
 
 namespace tarvo::protocol {
 namespace {
@@ -49,19 +49,17 @@ TEST(ControlTable, EachControlIsDefinedOnceAndConsistently) {
 }
 
 TEST(ControlTable, SettingRowsTouchControlsOfTheirShape) {
-  for (const auto& group : OperationGroups()) {
-    for (const SettingRow& row : group.rows) {
-      for (const Target& target : row.targets) {
-        SCOPED_TRACE(std::string(target.words));
-        const ControlDefinition* control = FindControl(target.control);
-        ASSERT_NE(control, nullptr);
-        EXPECT_EQ(control->kind,
-                  row.shape == Shape::kFlag ? ControlKind::kCheckbox : ControlKind::kEdit);
-        // A number's edit stops typing exactly where the Set refuses it.
-        if (row.shape == Shape::kNumber && control->filter.active()) {
-          EXPECT_EQ(control->filter.rule, FilterRule::kAtMost);
-          EXPECT_EQ(control->filter.max, row.range.max);
-        }
+  for (const SettingRow& row : SettingTable()) {
+    for (const Target& target : row.targets) {
+      SCOPED_TRACE(std::string(target.words));
+      const ControlDefinition* control = FindControl(target.control);
+      ASSERT_NE(control, nullptr);
+      EXPECT_EQ(control->kind,
+                row.shape == Shape::kFlag ? ControlKind::kCheckbox : ControlKind::kEdit);
+      // A number's edit stops typing exactly where the Set refuses it.
+      if (row.shape == Shape::kNumber && control->filter.active()) {
+        EXPECT_EQ(control->filter.rule, FilterRule::kAtMost);
+        EXPECT_EQ(control->filter.max, row.range.max);
       }
     }
   }
@@ -104,18 +102,16 @@ TEST(ControlTable, ControlsNameTheOperationsOfTheirSetting) {
     ASSERT_NE(set, nullptr);
     EXPECT_EQ(PairedGet(*set), get);
   }
-  for (const auto& group : OperationGroups()) {
-    for (const SettingRow& row : group.rows) {
-      for (std::size_t i = 0; i < row.targets.size(); ++i) {
-        const ControlDefinition* control = FindControl(row.targets[i].control);
-        ASSERT_NE(control, nullptr);
-        SCOPED_TRACE(control->key);
-        if (!row.getName.empty()) {
-          EXPECT_EQ(control->setting.get, row.getName);
-        }
-        EXPECT_EQ(control->setting.set, row.setName);
-        EXPECT_EQ(control->setting.index, row.indexed ? static_cast<int>(i) : 0);
+  for (const SettingRow& row : SettingTable()) {
+    for (std::size_t i = 0; i < row.targets.size(); ++i) {
+      const ControlDefinition* control = FindControl(row.targets[i].control);
+      ASSERT_NE(control, nullptr);
+      SCOPED_TRACE(control->key);
+      if (!row.getName.empty()) {
+        EXPECT_EQ(control->setting.get, row.getName);
       }
+      EXPECT_EQ(control->setting.set, row.setName);
+      EXPECT_EQ(control->setting.index, row.indexed ? static_cast<int>(i) : 0);
     }
   }
 }

@@ -19,6 +19,7 @@
 #include "ui/modal_driver.h"
 #include "ui/port_dialog.h"
 #include "ui/port_folder_fixture.h"
+#include "wire/command_codes.h"
 
 namespace tarvo::ui {
 namespace {
@@ -134,7 +135,7 @@ TEST_F(MenuTest, AFailedConnectAfterTheDialogEmptiesThePortNameAndLeavesThePortO
     auto sim = StartSimulator();
     ASSERT_TRUE(sim);
     const std::string path = sim->portPath();
-    sim->faults().Add(link::kConnectCode, c.fault);
+    sim->faults().Add(wire::cmd::kConnect, c.fault);
     std::size_t mark = window.LogText().size();
     ChoosePort(path);
     EXPECT_EQ(LogSince(mark),
@@ -170,7 +171,7 @@ TEST_F(MenuTest, AFailedDisconnectKeepsTheConnection) {
   auto sim = StartSimulator();
   ASSERT_TRUE(sim);
   ChoosePort(sim->portPath());
-  sim->faults().Add(link::kDisconnectCode, Fault{FaultKind::kRefused, 1});
+  sim->faults().Add(wire::cmd::kDisconnect, Fault{FaultKind::kRefused, 1});
   const std::size_t mark = window.LogText().size();
   Trigger(menu::kDisconnect);
   EXPECT_EQ(LogSince(mark), "Disconnecting...   ack error.\r\n");
@@ -298,7 +299,7 @@ TEST_F(MenuTest, ExitEscAndTheCloseBoxSendDisconnectOnlyWhenConnected) {
       ASSERT_TRUE(own.ConnectToPort(sim->portPath()));
       ASSERT_TRUE(QTest::qWaitFor([&] { return !own.busy(); }, 5000));
     }
-    if (c.fault) sim->faults().Add(link::kDisconnectCode, *c.fault);
+    if (c.fault) sim->faults().Add(wire::cmd::kDisconnect, *c.fault);
     const std::size_t mark = own.LogText().size();
 
     // Enter is no command of the window.

@@ -77,9 +77,9 @@ std::vector<Case> Cases() {
        sendingError, AfterIn(protocol::WriteAllSequence(), "SetApn")},
       {"versions for the about box", Start::kAboutBox, 0, wire::cmd::kGetVersion, 0,
        "Get SW version...   ", sendingError, 5},
-      {"second frame of the connect", Start::kConnect, 0, link::kConnectCode, 1, "Connecting...   ",
+      {"second frame of the connect", Start::kConnect, 0, wire::cmd::kConnect, 1, "Connecting...   ",
        "ack error.\r\n", 0},
-      {"disconnect", Start::kDisconnect, 0, link::kDisconnectCode, 0, "Disconnecting...   ",
+      {"disconnect", Start::kDisconnect, 0, wire::cmd::kDisconnect, 0, "Disconnecting...   ",
        sendingError, 0, false},
   };
 }
