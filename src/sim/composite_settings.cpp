@@ -2,13 +2,11 @@
 
 #include <algorithm>
 
+#include "sim/device_limits.h"
 #include "wire/big_endian.h"
 
 namespace tarvo::sim {
 namespace {
-
-constexpr std::uint32_t kMaxStageMs = 7200000;
-constexpr std::uint32_t kMaxFinalStageMs = 600000;
 
 template <std::size_t N>
 void Append(Bytes& out, std::uint32_t v) {
@@ -40,7 +38,7 @@ bool IsGet(CommandCode code, CommandCode setCode) {
 // Shared by shock and free fall: the single byte 0 switches the event off
 // and keeps its threshold; 1 and a threshold switch it on.
 Response HandleMotion(CommandCode code, CommandCode setCode, Request data, MotionThreshold& event,
-                      std::uint8_t maxValue) {
+                      LimitId limit) {
   if (IsGet(code, setCode)) {
     if (!data.empty()) return Refuse(kWrongLength);
     return Answer({kAccepted, static_cast<std::uint8_t>(event.enabled ? 1 : 0), event.value});
@@ -51,7 +49,7 @@ Response HandleMotion(CommandCode code, CommandCode setCode, Request data, Motio
     return Accepted();
   }
   if (data.size() != 2) return Refuse(kWrongLength);
-  if (data[0] != 1 || data[1] < 1 || data[1] > maxValue) return Refuse(kOutOfRange);
+  if (data[0] != 1 || !Limit(limit).Holds(data[1])) return Refuse(kOutOfRange);
   event = {true, data[1]};
   return Accepted();
 }
@@ -75,7 +73,7 @@ Response HandleLoraHop(CommandCode code, Request data, DeviceState& state) {
   }
   if (data.size() != 3 || data[0] != 1) return Refuse(kWrongLength);
   const auto period = static_cast<int>(wire::BigEndian(data.subspan(1, 2)));
-  if (period < 10 || period > 180) return Refuse(kOutOfRange);
+  if (!Limit(LimitId::kLoraHopPeriod).Holds(period)) return Refuse(kOutOfRange);
   hop = {true, static_cast<std::uint16_t>(period)};
   return Accepted();
 }
@@ -90,7 +88,8 @@ Response HandleBracelet(CommandCode code, Request data, DeviceState& state) {
     return Answer(std::move(reply));
   }
   if (data.size() != 8) return Refuse(kWrongLength);
-  if (data[0] != kBraceletType || data[7] > 60) return Refuse(kOutOfRange);
+  if (data[0] != kBraceletType || !Limit(LimitId::kBraceletPeriod).Holds(data[7]))
+    return Refuse(kOutOfRange);
   b = {data[0], GetMac(data, 1), data[7]};
   return Accepted();
 }
@@ -112,8 +111,9 @@ Response HandleImmobility(CommandCode code, Request data, DeviceState& state) {
   if (data.size() != 18) return Refuse(kWrongLength);
   const std::uint32_t t1 = GetLong(data, 2), t2 = GetLong(data, 6), t3 = GetLong(data, 10),
                       t = GetLong(data, 14);
-  if (data[0] != 1 || data[1] > 1 || t1 > kMaxStageMs || t2 > kMaxStageMs || t3 > kMaxStageMs ||
-      t > kMaxFinalStageMs) {
+  const DeviceLimit& stage = Limit(LimitId::kImmobilityStageMs);
+  if (data[0] != 1 || data[1] > 1 || !stage.Holds(t1) || !stage.Holds(t2) || !stage.Holds(t3) ||
+      !Limit(LimitId::kImmobilityFinalMs).Holds(t)) {
     return Refuse(kOutOfRange);
   }
   im = {true, data[1] == 1, t1, t2, t3, t};
@@ -121,11 +121,11 @@ Response HandleImmobility(CommandCode code, Request data, DeviceState& state) {
 }
 
 Response HandleShock(CommandCode code, Request data, DeviceState& state) {
-  return HandleMotion(code, cmd::kSetShockSettings, data, state.shock, 15);
+  return HandleMotion(code, cmd::kSetShockSettings, data, state.shock, LimitId::kShockThreshold);
 }
 
 Response HandleFreeFall(CommandCode code, Request data, DeviceState& state) {
-  return HandleMotion(code, cmd::kSetFfallSettings, data, state.freeFall, 5);
+  return HandleMotion(code, cmd::kSetFfallSettings, data, state.freeFall, LimitId::kFreeFallHeight);
 }
 
 Response HandleAuxDevices(CommandCode code, Request data, DeviceState& state) {
@@ -150,7 +150,8 @@ Response HandleAuxDevices(CommandCode code, Request data, DeviceState& state) {
   const std::uint8_t value = data[7];
   const bool gas = IsGasAnalyzerType(type);
   if (!gas && type != kTokenType) return Refuse(kOutOfRange);
-  if (value > (gas ? 60 : 1)) return Refuse(kOutOfRange);
+  if (!Limit(gas ? LimitId::kGasAnalyzerPeriod : LimitId::kTokenOnOff).Holds(value))
+    return Refuse(kOutOfRange);
   // The device pairs one gas analyzer (of any model) and one token: a new
   // pairing replaces the old one of its kind.
   const AuxDevice device{type, GetMac(data, 1), value};

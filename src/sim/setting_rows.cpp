@@ -7,12 +7,9 @@
 namespace tarvo::sim {
 namespace {
 
-// The longest text a request can carry.
-constexpr std::int64_t kMaxText = 63;
-
-// Button numbers and topics share their request with the index byte, and the
-// program keeps them to 30 characters.
-constexpr std::int64_t kMaxIndexedText = 30;
+constexpr std::uint8_t Slots(LimitId id) {
+  return static_cast<std::uint8_t>(Limit(id).max);
+}
 
 constexpr std::array kRows{
     SettingRow{.key = "masterFlag",
@@ -27,27 +24,23 @@ constexpr std::array kRows{
                .getCode = cmd::kGetButtonNumber,
                .setCode = cmd::kSetButtonNumber,
                .shape = Shape::kText,
-               .min = 0,
-               .max = kMaxIndexedText,
-               .indexCount = 2},
+               .limit = LimitId::kIndexedText,
+               .indexCount = Slots(LimitId::kButtonSlots)},
     SettingRow{.key = "volumes",
                .getCode = cmd::kGetVolume,
                .setCode = cmd::kSetVolume,
                .shape = Shape::kByte,
-               .min = 0,
-               .max = 5,
-               .indexCount = 2},
+               .limit = LimitId::kVolume,
+               .indexCount = Slots(LimitId::kVolumeSlots)},
     SettingRow{.key = "micGain",
                .getCode = cmd::kGetMicGain,
                .setCode = cmd::kSetMicGain,
                .shape = Shape::kByte,
-               .min = 0,
-               .max = 5},
+               .limit = LimitId::kVolume},
     SettingRow{.key = "deviceId",
                .getCode = cmd::kGetDeviceId,
                .shape = Shape::kText,
-               .min = 0,
-               .max = kMaxText},
+               .limit = LimitId::kLongText},
     SettingRow{.key = "serverAck",
                .getCode = cmd::kGetServerAckFlag,
                .setCode = cmd::kSetServerAckFlag,
@@ -56,49 +49,46 @@ constexpr std::array kRows{
                .getCode = cmd::kGetDataPeriod,
                .setCode = cmd::kSetDataPeriod,
                .shape = Shape::kWord,
-               .min = 10,
-               .max = 180},
+               .limit = LimitId::kDataPeriod},
     SettingRow{.key = "mqttBroker",
                .getCode = cmd::kGetMqttBroker,
                .setCode = cmd::kSetMqttBroker,
                .shape = Shape::kText,
-               .min = 0,
-               .max = kMaxText},
+               .limit = LimitId::kLongText},
     SettingRow{.key = "mqttUsername",
                .getCode = cmd::kGetMqttUsername,
                .setCode = cmd::kSetMqttUsername,
                .shape = Shape::kText,
-               .min = 0,
-               .max = 31},
+               .limit = LimitId::kMqttLogin},
     SettingRow{.key = "mqttPassword",
                .getCode = cmd::kGetMqttPassword,
                .setCode = cmd::kSetMqttPassword,
                .shape = Shape::kText,
-               .min = 0,
-               .max = 31},
+               .limit = LimitId::kMqttLogin},
     SettingRow{.key = "mqttPort",
                .getCode = cmd::kGetMqttPort,
                .setCode = cmd::kSetMqttPort,
                .shape = Shape::kWord,
-               .min = 0,
-               .max = 65535},
+               .limit = LimitId::kMqttPort},
     SettingRow{.key = "mqttTopics",
                .getCode = cmd::kGetMqttTopic,
                .setCode = cmd::kSetMqttTopic,
                .shape = Shape::kText,
-               .min = 0,
-               .max = kMaxIndexedText,
-               .indexCount = 2},
-    SettingRow{
-        .key = "imei", .getCode = cmd::kGetImei, .shape = Shape::kText, .min = 0, .max = kMaxText},
-    SettingRow{
-        .key = "imsi", .getCode = cmd::kGetImsi, .shape = Shape::kText, .min = 0, .max = kMaxText},
+               .limit = LimitId::kIndexedText,
+               .indexCount = Slots(LimitId::kTopicSlots)},
+    SettingRow{.key = "imei",
+               .getCode = cmd::kGetImei,
+               .shape = Shape::kText,
+               .limit = LimitId::kLongText},
+    SettingRow{.key = "imsi",
+               .getCode = cmd::kGetImsi,
+               .shape = Shape::kText,
+               .limit = LimitId::kLongText},
     SettingRow{.key = "apn",
                .getCode = cmd::kGetApn,
                .setCode = cmd::kSetApn,
                .shape = Shape::kText,
-               .min = 0,
-               .max = kMaxText},
+               .limit = LimitId::kLongText},
     SettingRow{.key = "loraEnabled",
                .getCode = cmd::kGetLoraEnableFlag,
                .setCode = cmd::kSetLoraEnableFlag,
@@ -107,26 +97,22 @@ constexpr std::array kRows{
                .getCode = cmd::kGetLoraDevEui,
                .setCode = cmd::kSetLoraDevEui,
                .shape = Shape::kHexText,
-               .min = 16,
-               .max = 16},
+               .limit = LimitId::kEui},
     SettingRow{.key = "loraAppEui",
                .getCode = cmd::kGetLoraAppEui,
                .setCode = cmd::kSetLoraAppEui,
                .shape = Shape::kHexText,
-               .min = 16,
-               .max = 16},
+               .limit = LimitId::kEui},
     SettingRow{.key = "loraAppKey",
                .getCode = cmd::kGetLoraAppKey,
                .setCode = cmd::kSetLoraAppKey,
                .shape = Shape::kHexText,
-               .min = 32,
-               .max = 32},
+               .limit = LimitId::kAppKey},
     SettingRow{.key = "loraBand",
                .getCode = cmd::kGetLoraBand,
                .setCode = cmd::kSetLoraBand,
                .shape = Shape::kByte,
-               .min = 0,
-               .max = 1},
+               .limit = LimitId::kLoraBand},
     SettingRow{.key = "loraServerAck",
                .getCode = cmd::kGetLoraServerAckFlag,
                .setCode = cmd::kSetLoraServerAckFlag,
@@ -138,8 +124,7 @@ constexpr std::array kRows{
     SettingRow{.key = "xnbId",
                .getCode = cmd::kGetXnbId,
                .shape = Shape::kText,
-               .min = 0,
-               .max = kMaxText},
+               .limit = LimitId::kLongText},
     SettingRow{.key = "wifiEnabled",
                .getCode = cmd::kGetWifiEnableFlag,
                .setCode = cmd::kSetWifiEnableFlag,
@@ -148,21 +133,17 @@ constexpr std::array kRows{
                .getCode = cmd::kGetWifiSsid,
                .setCode = cmd::kSetWifiSsid,
                .shape = Shape::kText,
-               .min = 0,
-               .max = kMaxText},
+               .limit = LimitId::kLongText},
     SettingRow{.key = "wifiPassword",
                .getCode = cmd::kGetWifiPwd,
                .setCode = cmd::kSetWifiPwd,
                .shape = Shape::kText,
-               .min = 0,
-               .max = kMaxText},
+               .limit = LimitId::kLongText},
     SettingRow{.key = "sizTags",
                .getCode = cmd::kGetSizTag,
                .setCode = cmd::kSetSizTag,
                .shape = Shape::kMac,
-               .min = 0,
-               .max = 0,
-               .indexCount = 8},
+               .indexCount = Slots(LimitId::kSizTagSlots)},
     SettingRow{.key = "sizRssi",
                .getCode = cmd::kGetSizRssi,
                .setCode = cmd::kSetSizRssi,
@@ -171,14 +152,12 @@ constexpr std::array kRows{
                .getCode = cmd::kGetBleNamespace,
                .setCode = cmd::kSetBleNamespace,
                .shape = Shape::kText,
-               .min = 20,
-               .max = 20},
+               .limit = LimitId::kBleNamespace},
     SettingRow{.key = "bleScanTime",
                .getCode = cmd::kGetBlePeriod,
                .setCode = cmd::kSetBleScanTime,
                .shape = Shape::kByte,
-               .min = 0,
-               .max = 8},
+               .limit = LimitId::kBleScanTime},
     SettingRow{.key = "gnssAlways",
                .getCode = cmd::kGetGnssAlwaysFlag,
                .setCode = cmd::kSetGnssAlwaysFlag,
@@ -232,20 +211,24 @@ bool IsPrintableText(std::span<const std::uint8_t> text) {
 }
 
 Status CheckValue(const SettingRow& row, std::span<const std::uint8_t> value) {
-  const std::int64_t size = static_cast<std::int64_t>(value.size());
   if (const std::size_t fixed = FixedSize(row.shape); fixed != 0) {
     if (value.size() != fixed) return kWrongLength;
-  } else if (size < row.min || size > row.max) {
+  } else if (!row.limit || !Limit(*row.limit).Holds(static_cast<std::int64_t>(value.size()))) {
     return kWrongLength;
   }
+  // Shapes with a limit of their own are checked against it; the rest take
+  // any value of their size.
+  const auto within = [&](std::int64_t number) {
+    return !row.limit || Limit(*row.limit).Holds(number);
+  };
   switch (row.shape) {
     case Shape::kFlag:
       return value[0] <= 1 ? kAccepted : kOutOfRange;
     case Shape::kByte:
-      return value[0] >= row.min && value[0] <= row.max ? kAccepted : kOutOfRange;
+      return within(value[0]) ? kAccepted : kOutOfRange;
     case Shape::kWord: {
       const int number = (value[0] << 8) | value[1];
-      return number >= row.min && number <= row.max ? kAccepted : kOutOfRange;
+      return within(number) ? kAccepted : kOutOfRange;
     }
     case Shape::kLong:
     case Shape::kSignedByte:

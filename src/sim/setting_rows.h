@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "link/frame_codec.h"
+#include "sim/device_limits.h"
 #include "sim/status.h"
 #include "wire/command_codes.h"
 
@@ -20,12 +21,12 @@ namespace cmd = wire::cmd;
 
 enum class Shape {
   kFlag,        // 1 byte, 0 or 1
-  kByte,        // 1 byte, unsigned, within [min, max]
-  kWord,        // 2 bytes big-endian, within [min, max]
+  kByte,        // 1 byte, unsigned, within the row's limit
+  kWord,        // 2 bytes big-endian, within the row's limit
   kLong,        // 4 bytes big-endian, any value
   kSignedByte,  // 1 byte, two's complement, any value
-  kText,        // printable ASCII, length within [min, max]
-  kHexText,     // hexadecimal digits, exactly `max` of them
+  kText,        // printable ASCII, as many characters as the row's limit allows
+  kHexText,     // hexadecimal digits, as many as the row's limit allows
   kMac,         // 6 bytes, any value
 };
 
@@ -34,8 +35,9 @@ struct SettingRow {
   CommandCode getCode = 0;
   std::optional<CommandCode> setCode{};  // none: read-only
   Shape shape = Shape::kFlag;
-  std::int64_t min = 0;
-  std::int64_t max = 0;
+  // The bounds of a number or the length of a text; none for shapes that
+  // take any value of their size.
+  std::optional<LimitId> limit{};
   // 0 for a plain setting; n for one addressed by an index byte 0 .. n-1.
   std::uint8_t indexCount = 0;
 

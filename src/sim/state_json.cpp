@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "sim/device_limits.h"
 #include "sim/setting_rows.h"
 #include "wire/big_endian.h"
 #include "wire/mac_text.h"
@@ -160,6 +161,10 @@ struct IntField {
   std::int64_t min, max;
   std::int64_t* out;
 };
+IntField Field(const char* name, LimitId limit, std::int64_t* out) {
+  return {name, Limit(limit).min, Limit(limit).max, out};
+}
+
 bool ReadObject(const json& value, std::initializer_list<IntField> ints,
                 std::initializer_list<std::pair<const char*, bool*>> flags) {
   if (!value.is_object()) return false;
@@ -182,23 +187,25 @@ bool ApplySpecial(const std::string& key, const json& value, DeviceState& s) {
   std::int64_t a = 0, b = 0, c = 0, d = 0;
   bool f1 = false, f2 = false;
   if (key == "loraHop") {
-    if (!ReadObject(value, {{"periodSeconds", 10, 180, &a}}, {{"enabled", &f1}})) return false;
+    if (!ReadObject(value, {Field("periodSeconds", LimitId::kLoraHopPeriod, &a)},
+                    {{"enabled", &f1}}))
+      return false;
     s.loraHop = {f1, static_cast<std::uint16_t>(a)};
   } else if (key == "bracelet") {
     const auto mac = MacField(value, "mac");
-    if (!mac ||
-        !ReadObject(value,
-                    {{"type", kBraceletType, kBraceletType, &a}, {"periodMinutes", 0, 60, &b}},
-                    {})) {
+    if (!mac || !ReadObject(value,
+                            {{"type", kBraceletType, kBraceletType, &a},
+                             Field("periodMinutes", LimitId::kBraceletPeriod, &b)},
+                            {})) {
       return false;
     }
     s.bracelet = {static_cast<std::uint8_t>(a), *mac, static_cast<std::uint8_t>(b)};
   } else if (key == "immobility") {
     if (!ReadObject(value,
-                    {{"t1Ms", 0, 7200000, &a},
-                     {"t2Ms", 0, 7200000, &b},
-                     {"t3Ms", 0, 7200000, &c},
-                     {"tMs", 0, 600000, &d}},
+                    {Field("t1Ms", LimitId::kImmobilityStageMs, &a),
+                     Field("t2Ms", LimitId::kImmobilityStageMs, &b),
+                     Field("t3Ms", LimitId::kImmobilityStageMs, &c),
+                     Field("tMs", LimitId::kImmobilityFinalMs, &d)},
                     {{"enabled", &f1}, {"horizontalOnly", &f2}})) {
       return false;
     }
@@ -209,10 +216,12 @@ bool ApplySpecial(const std::string& key, const json& value, DeviceState& s) {
                     static_cast<std::uint32_t>(c),
                     static_cast<std::uint32_t>(d)};
   } else if (key == "shock") {
-    if (!ReadObject(value, {{"thresholdG", 1, 15, &a}}, {{"enabled", &f1}})) return false;
+    if (!ReadObject(value, {Field("thresholdG", LimitId::kShockThreshold, &a)}, {{"enabled", &f1}}))
+      return false;
     s.shock = {f1, static_cast<std::uint8_t>(a)};
   } else if (key == "freeFall") {
-    if (!ReadObject(value, {{"heightM", 1, 5, &a}}, {{"enabled", &f1}})) return false;
+    if (!ReadObject(value, {Field("heightM", LimitId::kFreeFallHeight, &a)}, {{"enabled", &f1}}))
+      return false;
     s.freeFall = {f1, static_cast<std::uint8_t>(a)};
   } else if (key == "auxDevices") {
     // The device's own list, not a request: any type and value it might
@@ -235,9 +244,7 @@ bool ApplySpecial(const std::string& key, const json& value, DeviceState& s) {
       const json& text = value[name];
       if (!text.is_string()) return false;
       const auto& str = text.get_ref<const std::string&>();
-      // Module byte, status and text must fit a reply; the about box shows
-      // at most 59 characters after its label.
-      if (str.size() > 59 ||
+      if (!Limit(LimitId::kVersionText).Holds(static_cast<std::int64_t>(str.size())) ||
           !IsPrintableText({reinterpret_cast<const std::uint8_t*>(str.data()), str.size()})) {
         return false;
       }

@@ -7,6 +7,7 @@
 #include <functional>
 #include <thread>
 
+#include "support/elapsed.h"
 #include "support/link_error_printer.h"
 #include "support/scripted_peer.h"
 
@@ -14,14 +15,10 @@ namespace tarvo::link {
 namespace {
 
 using testing::Bytes;
+using testing::Clock;
+using testing::ElapsedMs;
 using testing::PeerIO;
 using testing::ScriptedPeer;
-using Clock = std::chrono::steady_clock;
-
-long ElapsedMs(Clock::time_point since) {
-  return static_cast<long>(
-      std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - since).count());
-}
 
 Bytes DataOf(const Reply& reply) {
   return Bytes(reply.data.begin(), reply.data.end());

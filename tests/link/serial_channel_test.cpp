@@ -8,6 +8,7 @@
 #include <chrono>
 #include <thread>
 
+#include "support/elapsed.h"
 #include "support/link_error_printer.h"
 #include "support/scripted_peer.h"
 
@@ -15,14 +16,10 @@ namespace tarvo::link {
 namespace {
 
 using testing::Bytes;
+using testing::Clock;
+using testing::ElapsedMs;
 using testing::PeerIO;
 using testing::ScriptedPeer;
-using Clock = std::chrono::steady_clock;
-
-long ElapsedMs(Clock::time_point since) {
-  return static_cast<long>(
-      std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - since).count());
-}
 
 class SerialChannelTest : public ::testing::Test {
  protected:

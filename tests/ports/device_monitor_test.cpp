@@ -12,10 +12,12 @@
 
 #include "ports/serial_ports.h"
 #include "sim/simulator.h"
-#include "temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace tarvo::ports {
 namespace {
+
+using tarvo::testing::TempFolder;
 
 namespace fs = std::filesystem;
 

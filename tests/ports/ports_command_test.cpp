@@ -8,12 +8,12 @@
 
 #include "cli/run_command.h"
 #include "ports/serial_ports.h"
-#include "temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace tarvo::cli {
 namespace {
 
-using ports::TempFolder;
+using tarvo::testing::TempFolder;
 
 struct Result {
   int status;

@@ -11,10 +11,12 @@
 #include <regex>
 
 #include "ports/hardware_ports.h"
-#include "temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace tarvo::ports {
 namespace {
+
+using tarvo::testing::TempFolder;
 
 namespace fs = std::filesystem;
 

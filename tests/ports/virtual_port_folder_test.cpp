@@ -8,10 +8,12 @@
 
 #include <fstream>
 
-#include "temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace tarvo::ports {
 namespace {
+
+using tarvo::testing::TempFolder;
 
 namespace fs = std::filesystem;
 

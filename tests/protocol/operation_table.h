@@ -11,10 +11,8 @@
 #include <variant>
 #include <vector>
 
-#include "link/device_link.h"
-#include "protocol/aux_device_cache.h"
 #include "protocol/memory_form.h"
-#include "protocol/operation_context.h"
+#include "support/device_context.h"
 #include "support/scripted_peer.h"
 
 namespace tarvo::protocol::testing {
@@ -51,7 +49,8 @@ struct OperationCase {
 void SetControl(Form& form, const ControlState& state);
 void ExpectControl(const Form& form, const ControlState& state);
 
-class OperationTableTest : public ::testing::Test {
+// The channel, link, form and context come from DeviceContext.
+class OperationTableTest : public ::testing::Test, protected tarvo::testing::DeviceContext {
  protected:
   void SetUp() override;
   // Runs each case on a fresh form against the scripted peer.
@@ -59,11 +58,6 @@ class OperationTableTest : public ::testing::Test {
   void RunCase(const OperationCase& c);
 
   tarvo::testing::ScriptedPeer peer;
-  link::SerialChannel channel;
-  link::DeviceLink link{channel};
-  AuxDeviceCache auxDevices;
-  MemoryForm form;
-  OperationContext ctx{link, form, auxDevices};
 };
 
 }  // namespace tarvo::protocol::testing

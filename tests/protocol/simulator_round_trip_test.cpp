@@ -10,6 +10,7 @@
 #include "protocol/control_ids.h"
 #include "protocol/operation_registry.h"
 #include "sim/simulator.h"
+#include "support/device_context.h"
 
 namespace tarvo::protocol::testing {
 namespace {
@@ -21,7 +22,7 @@ struct RoundTrip {
   std::vector<ControlState> values;
 };
 
-class SimulatorRoundTrip : public ::testing::Test {
+class SimulatorRoundTrip : public ::testing::Test, protected tarvo::testing::DeviceContext {
  protected:
   void SetUp() override {
     std::string error;
@@ -47,44 +48,90 @@ class SimulatorRoundTrip : public ::testing::Test {
   }
 
   std::unique_ptr<sim::Simulator> sim;
-  link::SerialChannel channel;
-  link::DeviceLink deviceLink{channel};
-  AuxDeviceCache auxDevices;
-  MemoryForm form;
-  OperationContext ctx{deviceLink, form, auxDevices};
 };
 
 TEST_F(SimulatorRoundTrip, EverySettingComesBackAsSet) {
   const std::string eui = "70B3D57ED0001234";
   std::vector<RoundTrip> trips = {
-      {"SetButtonNumber",
-       "GetButtonNumber",
-       0,
-       {{ctl::kGreenButtonNumber, std::string("+79161234567")}}},
-      {"SetButtonNumber", "GetButtonNumber", 1, {{ctl::kRedButtonNumber, std::string("112")}}},
-      {"SetVolume", "GetVolume", 0, {{ctl::kVoiceVolume, std::string("3")}}},
-      {"SetVolume", "GetVolume", 1, {{ctl::kToneVolume, std::string("0")}}},
-      {"SetMicGain", "GetMicGain", 0, {{ctl::kMicGain, std::string("4")}}},
-      {"SetApn", "GetApn", 0, {{ctl::kApn, std::string("iot.example.net")}}},
-      {"SetApn", "GetApn", 0, {{ctl::kApn, std::string()}}},
-      {"SetDataPeriod", "GetDataPeriod", 0, {{ctl::kDataPeriod, std::string("125")}}},
-      {"SetMqttBroker", "GetMqttBroker", 0, {{ctl::kMqttBroker, std::string("mqtt.example.org")}}},
-      {"SetMqttUsername", "GetMqttUsername", 0, {{ctl::kMqttUsername, std::string("fleet-7")}}},
-      {"SetMqttPassword", "GetMqttPassword", 0, {{ctl::kMqttPassword, std::string("s3cret!")}}},
-      {"SetMqttPort", "GetMqttPort", 0, {{ctl::kMqttPort, std::string("8883")}}},
-      {"SetMqttTopic", "GetMqttTopic", 0, {{ctl::kMqttTopicSub, std::string("dev/in")}}},
-      {"SetMqttTopic", "GetMqttTopic", 1, {{ctl::kMqttTopicPub, std::string("dev/out")}}},
-      {"SetLoraHopData",
-       "GetLoraHopData",
-       0,
-       {{ctl::kLoraHopFlag, true}, {ctl::kLoraHopPeriod, std::string("90")}}},
-      {"SetLoraDevEui", "GetLoraDevEui", 0, {{ctl::kLoraDevEui, eui}}},
-      {"SetLoraAppEui", "GetLoraAppEui", 0, {{ctl::kLoraAppEui, std::string("0000000000000001")}}},
-      {"SetLoraAppKey", "GetLoraAppKey", 0, {{ctl::kLoraAppKey, eui + eui}}},
-      {"SetLoraBand", "GetLoraBand", 0, {{ctl::kLoraBand, 1}}},
-      {"SetLoraBand", "GetLoraBand", 0, {{ctl::kLoraBand, 2}}},
-      {"SetWifiSsid", "GetWifiSsid", 0, {{ctl::kWifiSsid, std::string("Office-5")}}},
-      {"SetWifiPwd", "GetWifiPwd", 0, {{ctl::kWifiPwd, std::string("correct horse")}}},
+      {.set = "SetButtonNumber",
+       .get = "GetButtonNumber",
+       .index = 0,
+       .values = {{ctl::kGreenButtonNumber, std::string("+79161234567")}}},
+      {.set = "SetButtonNumber",
+       .get = "GetButtonNumber",
+       .index = 1,
+       .values = {{ctl::kRedButtonNumber, std::string("112")}}},
+      {.set = "SetVolume",
+       .get = "GetVolume",
+       .index = 0,
+       .values = {{ctl::kVoiceVolume, std::string("3")}}},
+      {.set = "SetVolume",
+       .get = "GetVolume",
+       .index = 1,
+       .values = {{ctl::kToneVolume, std::string("0")}}},
+      {.set = "SetMicGain",
+       .get = "GetMicGain",
+       .index = 0,
+       .values = {{ctl::kMicGain, std::string("4")}}},
+      {.set = "SetApn",
+       .get = "GetApn",
+       .index = 0,
+       .values = {{ctl::kApn, std::string("iot.example.net")}}},
+      {.set = "SetApn", .get = "GetApn", .index = 0, .values = {{ctl::kApn, std::string()}}},
+      {.set = "SetDataPeriod",
+       .get = "GetDataPeriod",
+       .index = 0,
+       .values = {{ctl::kDataPeriod, std::string("125")}}},
+      {.set = "SetMqttBroker",
+       .get = "GetMqttBroker",
+       .index = 0,
+       .values = {{ctl::kMqttBroker, std::string("mqtt.example.org")}}},
+      {.set = "SetMqttUsername",
+       .get = "GetMqttUsername",
+       .index = 0,
+       .values = {{ctl::kMqttUsername, std::string("fleet-7")}}},
+      {.set = "SetMqttPassword",
+       .get = "GetMqttPassword",
+       .index = 0,
+       .values = {{ctl::kMqttPassword, std::string("s3cret!")}}},
+      {.set = "SetMqttPort",
+       .get = "GetMqttPort",
+       .index = 0,
+       .values = {{ctl::kMqttPort, std::string("8883")}}},
+      {.set = "SetMqttTopic",
+       .get = "GetMqttTopic",
+       .index = 0,
+       .values = {{ctl::kMqttTopicSub, std::string("dev/in")}}},
+      {.set = "SetMqttTopic",
+       .get = "GetMqttTopic",
+       .index = 1,
+       .values = {{ctl::kMqttTopicPub, std::string("dev/out")}}},
+      {.set = "SetLoraHopData",
+       .get = "GetLoraHopData",
+       .index = 0,
+       .values = {{ctl::kLoraHopFlag, true}, {ctl::kLoraHopPeriod, std::string("90")}}},
+      {.set = "SetLoraDevEui",
+       .get = "GetLoraDevEui",
+       .index = 0,
+       .values = {{ctl::kLoraDevEui, eui}}},
+      {.set = "SetLoraAppEui",
+       .get = "GetLoraAppEui",
+       .index = 0,
+       .values = {{ctl::kLoraAppEui, std::string("0000000000000001")}}},
+      {.set = "SetLoraAppKey",
+       .get = "GetLoraAppKey",
+       .index = 0,
+       .values = {{ctl::kLoraAppKey, eui + eui}}},
+      {.set = "SetLoraBand", .get = "GetLoraBand", .index = 0, .values = {{ctl::kLoraBand, 1}}},
+      {.set = "SetLoraBand", .get = "GetLoraBand", .index = 0, .values = {{ctl::kLoraBand, 2}}},
+      {.set = "SetWifiSsid",
+       .get = "GetWifiSsid",
+       .index = 0,
+       .values = {{ctl::kWifiSsid, std::string("Office-5")}}},
+      {.set = "SetWifiPwd",
+       .get = "GetWifiPwd",
+       .index = 0,
+       .values = {{ctl::kWifiPwd, std::string("correct horse")}}},
   };
   // Flags both ways, so that a default cannot pass for a stored value.
   const std::pair<const char*, ControlId> flags[] = {
@@ -95,7 +142,10 @@ TEST_F(SimulatorRoundTrip, EverySettingComesBackAsSet) {
   };
   for (const auto& [words, box] : flags) {
     for (bool on : {true, false}) {
-      trips.push_back({std::string("Set") + words, std::string("Get") + words, 0, {{box, on}}});
+      trips.push_back({.set = std::string("Set") + words,
+                       .get = std::string("Get") + words,
+                       .index = 0,
+                       .values = {{box, on}}});
     }
   }
   for (const auto& trip : trips) Check(trip);
@@ -106,67 +156,73 @@ TEST_F(SimulatorRoundTrip, BleMotionLogFlagsAndAuxDevicesComeBackAsSet) {
   for (int n = 0; n < 8; ++n) {
     std::string mac = "A1B2C3D4E5F";
     mac += static_cast<char>('0' + n);
-    trips.push_back(
-        {"SetSizTag", "GetSizTag", n, {{ctl::kSizTags[static_cast<std::size_t>(n)], mac}}});
+    trips.push_back({.set = "SetSizTag",
+                     .get = "GetSizTag",
+                     .index = n,
+                     .values = {{ctl::kSizTags[static_cast<std::size_t>(n)], mac}}});
   }
   for (int row : {1, 128, 203, 256}) {
-    trips.push_back({"SetSizRssi", "GetSizRssi", 0, {{ctl::kSizRssi, row}}});
+    trips.push_back(
+        {.set = "SetSizRssi", .get = "GetSizRssi", .index = 0, .values = {{ctl::kSizRssi, row}}});
   }
-  trips.push_back({"SetBracelet",
-                   "GetBracelet",
-                   0,
-                   {{ctl::kBraceletMac, std::string("0A0B0C0D0E0F")},
-                    {ctl::kBraceletType, 5},
-                    {ctl::kBraceletPeriod, std::string("15")}}});
-  trips.push_back({"SetBleNamespace",
-                   "GetBleNamespace",
-                   0,
-                   {{ctl::kBleNamespace, std::string("0123456789ABCDEF0123")}}});
-  trips.push_back({"SetBleScanTime", "GetBlePeriod", 0, {{ctl::kBleScanTime, std::string("5")}}});
-  trips.push_back({"SetImmobilitySettings",
-                   "GetImmobilitySettings",
-                   0,
-                   {{ctl::kImmobilityEnable, true},
-                    {ctl::kImmobilityT1, std::string("60")},
-                    {ctl::kImmobilityT2, std::string("120")},
-                    {ctl::kImmobilityT3, std::string("0")},
-                    {ctl::kImmobilityT, std::string("600")},
-                    {ctl::kImmobilityHorizontal, true}}});
-  trips.push_back({"SetShockSettings",
-                   "GetShockSettings",
-                   0,
-                   {{ctl::kShockEnable, true}, {ctl::kShockThreshold, 7}}});
-  trips.push_back({"SetFfallSettings",
-                   "GetFfallSettings",
-                   0,
-                   {{ctl::kFfallEnable, true}, {ctl::kFfallHeight, 3}}});
+  trips.push_back({.set = "SetBracelet",
+                   .get = "GetBracelet",
+                   .index = 0,
+                   .values = {{ctl::kBraceletMac, std::string("0A0B0C0D0E0F")},
+                              {ctl::kBraceletType, 5},
+                              {ctl::kBraceletPeriod, std::string("15")}}});
+  trips.push_back({.set = "SetBleNamespace",
+                   .get = "GetBleNamespace",
+                   .index = 0,
+                   .values = {{ctl::kBleNamespace, std::string("0123456789ABCDEF0123")}}});
+  trips.push_back({.set = "SetBleScanTime",
+                   .get = "GetBlePeriod",
+                   .index = 0,
+                   .values = {{ctl::kBleScanTime, std::string("5")}}});
+  trips.push_back({.set = "SetImmobilitySettings",
+                   .get = "GetImmobilitySettings",
+                   .index = 0,
+                   .values = {{ctl::kImmobilityEnable, true},
+                              {ctl::kImmobilityT1, std::string("60")},
+                              {ctl::kImmobilityT2, std::string("120")},
+                              {ctl::kImmobilityT3, std::string("0")},
+                              {ctl::kImmobilityT, std::string("600")},
+                              {ctl::kImmobilityHorizontal, true}}});
+  trips.push_back({.set = "SetShockSettings",
+                   .get = "GetShockSettings",
+                   .index = 0,
+                   .values = {{ctl::kShockEnable, true}, {ctl::kShockThreshold, 7}}});
+  trips.push_back({.set = "SetFfallSettings",
+                   .get = "GetFfallSettings",
+                   .index = 0,
+                   .values = {{ctl::kFfallEnable, true}, {ctl::kFfallHeight, 3}}});
   // Log flags: the first and last boxes of the bit table, both ways.
-  trips.push_back({"SetLogFlags",
-                   "GetLogFlags",
-                   0,
-                   {{ctl::kLogGsmLl, true},
-                    {ctl::kLogSaveInFile, true},
-                    {ctl::kLogLora, true},
-                    {ctl::kLogWifi, false}}});
-  trips.push_back({"SetLogFlags",
-                   "GetLogFlags",
-                   0,
-                   {{ctl::kLogGsmLl, false},
-                    {ctl::kLogSaveInFile, false},
-                    {ctl::kLogLora, false},
-                    {ctl::kLogWifi, true}}});
-  trips.push_back({"SetGasAnalyzerData",
-                   "GetBleAuxData",
-                   0,
-                   {{ctl::kGasAnalyzerMac, std::string("0A0B0C0D0E0F")},
-                    {ctl::kGasAnalyzerType, 2},
-                    {ctl::kGasAnalyzerPeriod, std::string("30")}}});
-  trips.push_back({"SetTokenData",
-                   "GetBleAuxData",
-                   0,
-                   {{ctl::kTokenMac, std::string("C1C2C3C4C5C6")},
-                    {ctl::kTokenType, 1},
-                    {ctl::kTokenOnOff, std::string("1")}}});
+  trips.push_back({.set = "SetLogFlags",
+                   .get = "GetLogFlags",
+                   .index = 0,
+                   .values = {{ctl::kLogGsmLl, true},
+                              {ctl::kLogSaveInFile, true},
+                              {ctl::kLogLora, true},
+                              {ctl::kLogWifi, false}}});
+  trips.push_back({.set = "SetLogFlags",
+                   .get = "GetLogFlags",
+                   .index = 0,
+                   .values = {{ctl::kLogGsmLl, false},
+                              {ctl::kLogSaveInFile, false},
+                              {ctl::kLogLora, false},
+                              {ctl::kLogWifi, true}}});
+  trips.push_back({.set = "SetGasAnalyzerData",
+                   .get = "GetBleAuxData",
+                   .index = 0,
+                   .values = {{ctl::kGasAnalyzerMac, std::string("0A0B0C0D0E0F")},
+                              {ctl::kGasAnalyzerType, 2},
+                              {ctl::kGasAnalyzerPeriod, std::string("30")}}});
+  trips.push_back({.set = "SetTokenData",
+                   .get = "GetBleAuxData",
+                   .index = 0,
+                   .values = {{ctl::kTokenMac, std::string("C1C2C3C4C5C6")},
+                              {ctl::kTokenType, 1},
+                              {ctl::kTokenOnOff, std::string("1")}}});
   for (const auto& trip : trips) Check(trip);
 }
 
@@ -181,7 +237,7 @@ TEST_F(SimulatorRoundTrip, DefaultPairedDevicesFillBothGroups) {
 }
 
 TEST_F(SimulatorRoundTrip, ReadOnlyValuesAndTheHandshake) {
-  EXPECT_EQ(link::Connect(deviceLink, form), link::HandshakeResult::kSuccess) << form.log();
+  EXPECT_EQ(link::Connect(link, form), link::HandshakeResult::kSuccess) << form.log();
   for (const auto& [name, control] :
        {std::pair{"GetImei", ctl::kImei}, std::pair{"GetImsi", ctl::kImsi},
         std::pair{"GetDeviceId", ctl::kDeviceId}, std::pair{"GetXnbId", ctl::kXnbId}}) {
@@ -197,7 +253,10 @@ TEST_F(SimulatorRoundTrip, ReadOnlyValuesAndTheHandshake) {
 TEST_F(SimulatorRoundTrip, ARefusedSetStoresNothing) {
   // A volume out of range is refused before anything is sent: the device
   // keeps the value it had.
-  Check({"SetVolume", "GetVolume", 0, {{ctl::kVoiceVolume, std::string("2")}}});
+  Check({.set = "SetVolume",
+         .get = "GetVolume",
+         .index = 0,
+         .values = {{ctl::kVoiceVolume, std::string("2")}}});
   form = MemoryForm();
   form.SetText(ctl::kVoiceVolume, "-1");
   EXPECT_EQ(Run("SetVolume", 0), Outcome::kOutOfRange);

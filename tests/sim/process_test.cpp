@@ -78,11 +78,11 @@ class SimProcess {
 
 TEST(SimProcess, ListsItsPortWhileRunningAndRemovesItOnSigtermAndSigint) {
   for (int signal : {SIGTERM, SIGINT}) {
-    ScratchDir dir;
-    SimProcess sim({"--connect-delay", "0"}, dir.path());
+    TempFolder dir;
+    SimProcess sim({"--connect-delay", "0"}, dir.root());
     const std::string port = sim.FirstLine();
     ASSERT_TRUE(port.starts_with("/dev/")) << port;
-    EXPECT_EQ(ports::ListVirtualPorts(dir.path()),
+    EXPECT_EQ(ports::ListVirtualPorts(dir.root()),
               (std::vector<ports::VirtualPort>{{port, "Simulated device"}}));
     {
       SimClient client(port);
@@ -91,17 +91,17 @@ TEST(SimProcess, ListsItsPortWhileRunningAndRemovesItOnSigtermAndSigint) {
     }
     sim.Signal(signal);
     EXPECT_EQ(sim.Wait(), 0);
-    EXPECT_TRUE(ports::ListVirtualPorts(dir.path()).empty());
-    EXPECT_TRUE(std::filesystem::is_empty(dir.path())) << "the entry file itself is gone";
+    EXPECT_TRUE(ports::ListVirtualPorts(dir.root()).empty());
+    EXPECT_TRUE(std::filesystem::is_empty(dir.root())) << "the entry file itself is gone";
   }
 }
 
 TEST(SimProcess, HelpAndBadOptions) {
-  ScratchDir dir;
-  SimProcess help({"--help"}, dir.path());
+  TempFolder dir;
+  SimProcess help({"--help"}, dir.root());
   EXPECT_EQ(help.FirstLine(), "Usage: tarvo-sim [options]");
   EXPECT_EQ(help.Wait(), 0);
-  SimProcess bad({"--baud", "fast"}, dir.path());
+  SimProcess bad({"--baud", "fast"}, dir.root());
   EXPECT_EQ(bad.Wait(), 2);
 }
 
@@ -137,15 +137,15 @@ std::size_t Temporaries(const std::filesystem::path& dir) {
 }
 
 TEST(SimProcess, SigkillDuringStateWritesLosesNoAcknowledgedSetting) {
-  ScratchDir dir;
-  const auto statePath = dir.path() / "device.json";
+  TempFolder dir;
+  const auto statePath = dir.root() / "device.json";
   std::mt19937 random(3);
   int total = 0;
   for (int round = 0; round < 6; ++round) {
-    SimProcess sim({"--state", statePath.string(), "--no-register"}, dir.path());
+    SimProcess sim({"--state", statePath.string(), "--no-register"}, dir.root());
     const std::string port = sim.FirstLine();
     ASSERT_FALSE(port.empty());
-    EXPECT_EQ(Temporaries(dir.path()), 0u) << "a killed run's temporary is cleared at start";
+    EXPECT_EQ(Temporaries(dir.root()), 0u) << "a killed run's temporary is cleared at start";
     // The killer waits a random while; the hammer runs until the port dies.
     std::thread killer([&sim, delay = 20 + random() % 120] {
       std::this_thread::sleep_for(std::chrono::milliseconds(delay));

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <chrono>
 #include <memory>
@@ -14,6 +13,7 @@
 #include "link/device_link.h"
 #include "link/serial_channel.h"
 #include "sim/simulator.h"
+#include "support/temp_folder.h"
 
 namespace tarvo::sim::testing {
 
@@ -99,26 +99,6 @@ inline std::unique_ptr<Simulator> StartSim(SimulatorOptions options = {}) {
   return sim;
 }
 
-// A fresh folder under the test's temporary directory, removed afterwards.
-class ScratchDir {
- public:
-  ScratchDir();
-  ~ScratchDir();
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
-
-inline ScratchDir::ScratchDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "tarvo-sim-test-XXXXXX").string();
-  path_ = ::mkdtemp(pattern.data()) ? pattern : std::string();
-  EXPECT_FALSE(path_.empty());
-}
-
-inline ScratchDir::~ScratchDir() {
-  std::error_code ec;
-  std::filesystem::remove_all(path_, ec);
-}
+using ::tarvo::testing::TempFolder;
 
 }  // namespace tarvo::sim::testing

@@ -15,14 +15,14 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(SimStateFile, UnusablePlacesAreRefusedAtStart) {
-  ScratchDir dir;
-  fs::create_directory(dir.path() / "folder");
+  TempFolder dir;
+  fs::create_directory(dir.root() / "folder");
   const struct {
     fs::path path;
     const char* says;
   } cases[] = {
-      {dir.path() / "folder", "is a folder"},
-      {dir.path() / "missing" / "device.json", "does not exist"},
+      {dir.root() / "folder", "is a folder"},
+      {dir.root() / "missing" / "device.json", "does not exist"},
   };
   for (const auto& c : cases) {
     SimulatorOptions options;
@@ -34,9 +34,9 @@ TEST(SimStateFile, UnusablePlacesAreRefusedAtStart) {
 }
 
 TEST(SimStateFile, ASetKeepsThePrivateModeAndWritesThroughALink) {
-  ScratchDir dir;
-  const fs::path real = dir.path() / "device.json";
-  const fs::path link = dir.path() / "link.json";
+  TempFolder dir;
+  const fs::path real = dir.root() / "device.json";
+  const fs::path link = dir.root() / "link.json";
   std::string error;
   ASSERT_TRUE(SaveStateFile(real, DefaultDeviceState(), error)) << error;
   struct stat st {};

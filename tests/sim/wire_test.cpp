@@ -8,19 +8,17 @@
 #include "link/handshake.h"
 #include "sim/state_json.h"
 #include "sim_client.h"
+#include "support/elapsed.h"
 
 namespace tarvo::sim::testing {
 namespace {
 
-using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
+using ::tarvo::testing::Clock;
+using ::tarvo::testing::Elapsed;
 
 constexpr CommandCode kGetMicGain = 0x0105;
 const Bytes kMicGainReply{0, 3};  // the default gain
-
-milliseconds Since(Clock::time_point start) {
-  return std::chrono::duration_cast<milliseconds>(Clock::now() - start);
-}
 
 class NullLog : public link::LogSink {
  public:
@@ -36,11 +34,11 @@ TEST(SimHandshake, ConnectSendsStatusOneAtOnceAndStatusZeroAfterTheDelay) {
   SimClient client(sim->portPath());
   const auto start = Clock::now();
   EXPECT_EQ(client.Ask(cmd::kConnect, {}, 100), Bytes{1});
-  EXPECT_LT(Since(start), milliseconds(100));
+  EXPECT_LT(Elapsed(start), milliseconds(100));
   const auto second = client.link().AwaitReply(cmd::kConnect, 1000);
   ASSERT_TRUE(second);
   EXPECT_EQ(Bytes(second->data.begin(), second->data.end()), Bytes{0});
-  EXPECT_GE(Since(start), milliseconds(150));
+  EXPECT_GE(Elapsed(start), milliseconds(150));
 
   NullLog log;
   EXPECT_EQ(link::Connect(client.link(), log), link::HandshakeResult::kSuccess) << log.lines;
@@ -106,14 +104,14 @@ TEST(SimFaults, GapsBetweenBytesAndLateRepliesKeepTheirTime) {
   sim->faults().Add(kGetMicGain, {FaultKind::kByteGap, 30});
   auto start = Clock::now();
   EXPECT_EQ(client.Ask(kGetMicGain, {}, 100), kMicGainReply) << "each byte within its timeout";
-  EXPECT_GE(Since(start), milliseconds(30 * (frameBytes - 1)));
+  EXPECT_GE(Elapsed(start), milliseconds(30 * (frameBytes - 1)));
 
   sim->faults().Add(kGetMicGain, {FaultKind::kLateReply, 250});
   start = Clock::now();
   EXPECT_FALSE(client.Ask(kGetMicGain, {}, 100)) << "the program gives up first";
   const auto late = client.link().AwaitReply(kGetMicGain, 1000);
   ASSERT_TRUE(late) << "the reply still comes";
-  EXPECT_GE(Since(start), milliseconds(250));
+  EXPECT_GE(Elapsed(start), milliseconds(250));
 }
 
 TEST(SimFaults, AFaultCanHitConnectsSecondFrame) {
@@ -141,14 +139,14 @@ TEST(SimFaults, AFaultCanHitConnectsSecondFrame) {
 }
 
 TEST(SimFaults, UnplugClosesThePortMidFrameAndEndsTheDevice) {
-  ScratchDir dir;
+  TempFolder dir;
   SimulatorOptions options;
   options.registerPort = true;
-  options.portsFolder = dir.path();
+  options.portsFolder = dir.root();
   auto sim = StartSim(options);
   ASSERT_TRUE(sim);
   SimClient client(sim->portPath());
-  ASSERT_EQ(ports::ListVirtualPorts(dir.path()).size(), 1u);
+  ASSERT_EQ(ports::ListVirtualPorts(dir.root()).size(), 1u);
 
   sim->faults().Add(kGetMicGain, {FaultKind::kUnplug});
   client.SendRequest(kGetMicGain, {});
@@ -162,7 +160,7 @@ TEST(SimFaults, UnplugClosesThePortMidFrameAndEndsTheDevice) {
   pollfd done{sim->doneFd(), POLLIN, 0};
   ASSERT_EQ(::poll(&done, 1, 1000), 1);
   EXPECT_EQ(sim->end(), DeviceEnd::kUnplugged);
-  EXPECT_TRUE(ports::ListVirtualPorts(dir.path()).empty());
+  EXPECT_TRUE(ports::ListVirtualPorts(dir.root()).empty());
 }
 
 TEST(SimFaults, FaultsForAnyCodeAndForeverStayUntilCleared) {
@@ -239,7 +237,7 @@ TEST(SimPacing, EveryByteTakesTenBitTimes) {
   const auto bytes = WireOf(0x0303, reply).size();
   const auto start = Clock::now();
   EXPECT_EQ(client.Ask(0x0303, {}, 500), reply);
-  EXPECT_GE(Since(start), milliseconds(bytes * 10 * 1000 / 1200 - 9));
+  EXPECT_GE(Elapsed(start), milliseconds(bytes * 10 * 1000 / 1200 - 9));
 }
 
 // The device answers a long request only once all of it has come in: the
@@ -256,7 +254,7 @@ TEST(SimPacing, ARequestTakesItsWireTimeBeforeTheAnswer) {
   const auto bytes = request->size + WireOf(0x0209, {0}).size();
   const auto start = Clock::now();
   EXPECT_EQ(client.Ask(0x0209, broker, 1000), Bytes{0});
-  EXPECT_GE(Since(start), milliseconds(bytes * 10 * 1000 / 2400 - 5));
+  EXPECT_GE(Elapsed(start), milliseconds(bytes * 10 * 1000 / 2400 - 5));
 }
 
 TEST(SimTrace, RequestsRepliesAndFaultsAreTracedInHex) {

@@ -15,9 +15,9 @@
 #include <sstream>
 
 #include "ports/device_monitor.h"
-#include "ports/temp_folder.h"
 #include "protocol/memory_form.h"
 #include "sim/simulator.h"
+#include "support/temp_folder.h"
 #include "ui/device_change_notifier.h"
 
 namespace tarvo::ui {
@@ -62,7 +62,7 @@ class PortDialogTest : public ::testing::Test {
     return list.findText(QString::fromStdString(path + " : "), Qt::MatchStartsWith);
   }
 
-  ports::TempFolder temp_;
+  tarvo::testing::TempFolder temp_;
   link::SerialChannel channel;
   std::string portName;
   protocol::MemoryForm log;

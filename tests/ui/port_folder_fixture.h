@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "ports/temp_folder.h"
 #include "sim/simulator.h"
+#include "support/temp_folder.h"
 #include "ui/port_watcher.h"
 #include "ui/window_fixture.h"
 
@@ -54,7 +54,7 @@ class PortFolderWindowTest : public WindowTest {
  private:
   // Declared first, gone last: the watcher stops watching before its
   // folder is removed.
-  ports::TempFolder temp_;
+  tarvo::testing::TempFolder temp_;
   std::unique_ptr<PortWatcher> watcher_;
 };
 

@@ -7,13 +7,12 @@
 #include <filesystem>
 #include <string>
 
-namespace tarvo::ports {
+namespace tarvo::testing {
 
 class TempFolder {
  public:
   TempFolder() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "tarvo-ports-test-XXXXXX").string();
+    std::string pattern = (std::filesystem::temp_directory_path() / "tarvo-test-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed";
     root_ = pattern;
   }
@@ -25,11 +24,11 @@ class TempFolder {
   TempFolder& operator=(const TempFolder&) = delete;
 
   const std::filesystem::path& root() const { return root_; }
-  // Where the virtual-port folder goes; not created.
+  // Where a virtual-port folder goes; not created.
   std::filesystem::path ports() const { return root_ / "ports"; }
 
  private:
   std::filesystem::path root_;
 };
 
-}  // namespace tarvo::ports
+}  // namespace tarvo::testing
