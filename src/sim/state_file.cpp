@@ -24,7 +24,14 @@ std::optional<LoadedState> LoadStateFile(const fs::path& path, std::string& erro
     error = "the folder of " + path.string() + " does not exist";
     return std::nullopt;
   }
-  if (!fs::exists(path, ec) && !ec) return loaded;
+  const fs::file_type type = fs::status(path, ec).type();
+  if (type == fs::file_type::not_found) return loaded;
+  // A FIFO would hold the start until someone writes into it, and a device
+  // or a pipe cannot give back what was saved into it.
+  if (!ec && type != fs::file_type::regular) {
+    error = path.string() + " is not a regular file, so it cannot keep the state";
+    return std::nullopt;
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     error = "cannot read " + path.string();
@@ -52,7 +59,9 @@ bool SaveStateFile(const fs::path& path, const DeviceState& state, std::string& 
   const std::string text =
       StateToJson(state).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
   // The file holds WiFi and MQTT passwords: a new one is private.
-  return sys::WriteFileAtomically(path, text, error, {.newFileMode = 0600});
+  // Should the file be swapped for a FIFO while the device runs, a save
+  // fails rather than stall the device.
+  return sys::WriteFileAtomically(path, text, error, {.newFileMode = 0600, .waitForReader = false});
 }
 
 }  // namespace tarvo::sim
