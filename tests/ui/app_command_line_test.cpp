@@ -46,7 +46,9 @@ TEST(AppCommandLine, HelpVersionAndUnknownWordsAnswerWithoutAWindow) {
     EXPECT_EQ(a.status, c.status) << a.err.toStdString();
     EXPECT_TRUE(a.out.contains(c.out)) << a.out.toStdString();
     EXPECT_TRUE(a.err.contains(c.err)) << a.err.toStdString();
-    if (c.status != 0) EXPECT_TRUE(a.out.isEmpty());
+    if (c.status != 0) {
+      EXPECT_TRUE(a.out.isEmpty());
+    }
   }
 }
 
