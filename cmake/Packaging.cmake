@@ -65,7 +65,7 @@ if(TARVO_MAN_PAGES)
       OUTPUT ${page}
       COMMAND ${CMAKE_COMMAND} -E make_directory ${TARVO_MAN_DIR}
       COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0
-              ${TARVO_HELP2MAN} --no-info --no-discard-stderr --section=1
+              ${TARVO_HELP2MAN} --no-info --section=1
               --version-string=${PROJECT_VERSION} --name=${summary}
               --output=${TARVO_MAN_DIR}/${program}.1 $<TARGET_FILE:${program}>
       COMMAND ${TARVO_GZIP} -9nf ${TARVO_MAN_DIR}/${program}.1

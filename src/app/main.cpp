@@ -39,8 +39,13 @@ std::optional<int> AnswerCommandLine(const QStringList& arguments) {
           QStringLiteral("tarvoconfig: %1 (see tarvoconfig --help)\n").arg(parser.errorText()));
     return kUsageError;
   }
-  if (parser.isSet(help)) {
-    Print(stdout, parser.helpText());
+  if (parser.isSet(help) || parser.isSet(QStringLiteral("help-all"))) {
+    // Named as it is installed, not by the path it was started from: the
+    // manual page is made from this text.
+    QString text = parser.helpText();
+    const QString usage = QStringLiteral("Usage: ") + arguments.value(0);
+    if (text.startsWith(usage)) text.replace(0, usage.size(), QStringLiteral("Usage: tarvoconfig"));
+    Print(stdout, text);
     return 0;
   }
   if (parser.isSet(version)) {

@@ -33,7 +33,7 @@ TEST(AppCommandLine, HelpVersionAndUnknownWordsAnswerWithoutAWindow) {
     QString out;  // contained in standard output
     QString err;  // contained in standard error
   } cases[] = {
-      {{"--help"}, 0, "serial port", ""},
+      {{"--help"}, 0, "Usage: tarvoconfig [options]\n", ""},
       {{"-h"}, 0, "--version", ""},
       {{"--version"}, 0, "tarvoconfig " TARVO_VERSION "\n", ""},
       {{"--bogus"}, 2, "", "Unknown option 'bogus'"},
