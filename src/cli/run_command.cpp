@@ -240,7 +240,7 @@ void PrintRunHelp(std::ostream& out) {
          "text an input filter changed, a number read only up to its first other\n"
          "character, a text longer than the operation reads. --form-out is written only\n"
          "after the run, whole or not at all: a file is replaced, a pipe or a device\n"
-         "written into.\n"
+         "written into (a FIFO must have its reader by then).\n"
          "Exit status: 0 when every operation ended with \"success.\", 1 when any did not,\n"
          "2 on a usage error (no operation, an unknown operation or control id, an index\n"
          "outside its setting, a --form-out that cannot be written), a port that cannot\n"

@@ -59,9 +59,7 @@ bool SaveStateFile(const fs::path& path, const DeviceState& state, std::string& 
   const std::string text =
       StateToJson(state).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
   // The file holds WiFi and MQTT passwords: a new one is private.
-  // Should the file be swapped for a FIFO while the device runs, a save
-  // fails rather than stall the device.
-  return sys::WriteFileAtomically(path, text, error, {.newFileMode = 0600, .waitForReader = false});
+  return sys::WriteFileAtomically(path, text, error, {.newFileMode = 0600});
 }
 
 }  // namespace tarvo::sim

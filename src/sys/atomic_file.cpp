@@ -30,10 +30,8 @@ std::string TemporaryPrefix(const fs::path& path) {
 
 // Writes into what is not a regular file (a pipe, a FIFO, a terminal, a
 // device) as it stands: no temporary, no rename, no flush to a disk.
-bool WriteInPlace(const fs::path& path, std::string_view text, std::string& error,
-                  const AtomicWriteOptions& options) {
-  const int wait = options.waitForReader ? 0 : O_NONBLOCK;
-  UniqueFd fd(::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | wait));
+bool WriteInPlace(const fs::path& path, std::string_view text, std::string& error) {
+  UniqueFd fd(::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK));
   if (!fd.valid()) {
     // A FIFO without a reader answers a non-blocking open so.
     error =
@@ -41,7 +39,7 @@ bool WriteInPlace(const fs::path& path, std::string_view text, std::string& erro
     return false;
   }
   // The open alone was not to wait; the writing may, as for any pipe.
-  if (wait != 0) ::fcntl(fd.get(), F_SETFL, ::fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK);
+  ::fcntl(fd.get(), F_SETFL, ::fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK);
   if (!WriteAll(fd.get(), text)) {
     error = Describe(path, "cannot write", errno);
     return false;
@@ -69,7 +67,7 @@ bool WriteFileAtomically(const fs::path& path, std::string_view text, std::strin
       error = Describe(path, "cannot write", EISDIR);
       return false;
     }
-    return WriteInPlace(path, text, error, options);
+    return WriteInPlace(path, text, error);
   }
   const fs::path target = ResolveTarget(path);
   const fs::path folder = FolderOf(target);

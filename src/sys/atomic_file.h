@@ -6,7 +6,9 @@
 // Only a regular file (or one not made yet) is replaced so. Anything else
 // that can be written (a pipe, a FIFO, a terminal, a device, /dev/stdout) is
 // written into as it stands: renaming over it would put a plain file where
-// the system or another program expects that thing.
+// the system or another program expects that thing. A FIFO that nobody reads
+// fails at once rather than wait: the programs that write these files hold
+// SIGINT and SIGTERM for their own use, so a wait there could not be ended.
 #pragma once
 
 #include <sys/types.h>
@@ -20,9 +22,6 @@ namespace tarvo::sys {
 struct AtomicWriteOptions {
   // Mode of a file that does not exist yet; an existing file keeps its own.
   mode_t newFileMode = 0600;
-  // A FIFO nobody reads yet: wait for a reader (as a shell redirection
-  // does), or fail at once, for a writer that must never stall.
-  bool waitForReader = true;
 };
 
 // A target that is a symbolic link is written through: the link stays and its

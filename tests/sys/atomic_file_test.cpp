@@ -125,9 +125,9 @@ TEST_F(AtomicFile, WhatIsNotAFileIsWrittenIntoAndKept) {
   ::close(pipeEnds[0]);
   ::close(pipeEnds[1]);
 
-  // Nobody reads the FIFO now: a writer that must not stall fails at once.
+  // Nobody reads the FIFO now: the writer fails at once rather than stall.
   std::string error;
-  EXPECT_FALSE(WriteFileAtomically(fifo, "x", error, {.waitForReader = false}));
+  EXPECT_FALSE(WriteFileAtomically(fifo, "x", error));
   EXPECT_NE(error.find("nobody reads it"), std::string::npos) << error;
   EXPECT_EQ(fs::status(fifo).type(), fs::file_type::fifo);
 }
