@@ -2,6 +2,9 @@
 // channel, one frame decoder delivering to the transaction) lives as long as
 // the window; the program keeps nothing once it ends.
 #include <QApplication>
+#include <QCommandLineParser>
+#include <cstdio>
+#include <optional>
 
 #include "link/device_link.h"
 #include "link/serial_channel.h"
@@ -10,9 +13,60 @@
 #include "ui/main_window.h"
 #include "ui/port_watcher.h"
 
+namespace {
+
+constexpr int kUsageError = 2;
+
+void Print(std::FILE* stream, const QString& text) {
+  std::fputs(text.toLocal8Bit().constData(), stream);
+  std::fflush(stream);
+}
+
+// The command line is read after QApplication has taken its own options
+// (-platform, -style and the like); what is left must be ours. nullopt: go
+// on and show the window; otherwise the exit status.
+std::optional<int> AnswerCommandLine(const QStringList& arguments) {
+  QCommandLineParser parser;
+  parser.setApplicationDescription(QStringLiteral(
+      "Configures the wearable safety device over its serial port: reads and writes\n"
+      "every setting, runs the hardware tests, sets the log flags and shows the module\n"
+      "versions. The port is chosen in the window. tarvoconfig-cli runs the operations\n"
+      "without a window; tarvo-sim stands in for a device."));
+  const QCommandLineOption help = parser.addHelpOption();
+  const QCommandLineOption version = parser.addVersionOption();
+  if (!parser.parse(arguments)) {
+    Print(stderr,
+          QStringLiteral("tarvoconfig: %1 (see tarvoconfig --help)\n").arg(parser.errorText()));
+    return kUsageError;
+  }
+  if (parser.isSet(help) || parser.isSet(QStringLiteral("help-all"))) {
+    // Named as it is installed, not by the path it was started from: the
+    // manual page is made from this text.
+    QString text = parser.helpText();
+    const QString usage = QStringLiteral("Usage: ") + arguments.value(0);
+    if (text.startsWith(usage)) text.replace(0, usage.size(), QStringLiteral("Usage: tarvoconfig"));
+    Print(stdout, text);
+    return 0;
+  }
+  if (parser.isSet(version)) {
+    Print(stdout, QStringLiteral("tarvoconfig %1\n").arg(QApplication::applicationVersion()));
+    return 0;
+  }
+  if (!parser.positionalArguments().isEmpty()) {
+    Print(stderr, QStringLiteral("tarvoconfig: unknown argument %1 (see tarvoconfig --help)\n")
+                      .arg(parser.positionalArguments().front()));
+    return kUsageError;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   tarvo::ui::SetApplicationIdentity();
+  QApplication::setApplicationVersion(QStringLiteral(TARVO_VERSION));
+  if (const auto status = AnswerCommandLine(QApplication::arguments())) return *status;
 
   tarvo::link::SerialChannel channel;
   tarvo::link::DeviceLink link(channel);

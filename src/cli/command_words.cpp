@@ -39,10 +39,11 @@ std::optional<std::string> CommandWords::Parse(std::span<const std::string> args
   for (const CLI::Option* option : valueOptions_) {
     const auto& values = option->results();
     if (std::find(values.begin(), values.end(), "") == values.end()) continue;
-    const std::string name = option->get_name();
+    // Under whichever of its names it was given: -o as well as --output.
     for (std::size_t i = 0; i < args.size(); ++i) {
-      if (args[i] == name && (i + 1 == args.size() || args[i + 1].starts_with("-"))) {
-        return name + " needs a value";
+      const bool named = args[i].starts_with("-") && option->check_name(args[i]);
+      if (named && (i + 1 == args.size() || args[i + 1].starts_with("-"))) {
+        return args[i] + " needs a value";
       }
     }
   }

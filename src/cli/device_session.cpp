@@ -5,6 +5,7 @@
 #include "link/handshake.h"
 #include "link/open_failure.h"
 #include "ports/serial_ports.h"
+#include "sys/shown_text.h"
 
 namespace tarvo::cli {
 
@@ -63,7 +64,9 @@ void DeviceSession::Close() {
 
 void DeviceSession::Say(std::string_view line) {
   progress_.Clear();
-  err_ << "tarvoconfig-cli: " << line << "\n";
+  // Lines repeat keys, values and paths from outside: nothing in them may
+  // act on the terminal.
+  err_ << "tarvoconfig-cli: " << sys::ShownText(line) << "\n";
   err_.flush();
 }
 

@@ -8,8 +8,9 @@
 
 namespace tarvo::cli {
 
-// Why a file could not be written at `path` afterwards: it names a folder,
-// or no file can be made beside it. nullopt when it can.
+// Why a file could not be written at `path` afterwards: the path is empty or
+// names a folder, what it names (a FIFO, a device) is not writable, or no
+// file can be made beside a regular one. nullopt when it can.
 std::optional<std::string> CannotWrite(const std::filesystem::path& path);
 
 }  // namespace tarvo::cli

@@ -9,6 +9,7 @@
 #include "cli/profile.h"
 #include "cli/profile_plan.h"
 #include "sys/atomic_file.h"
+#include "sys/shown_text.h"
 
 namespace tarvo::cli {
 namespace {
@@ -54,7 +55,8 @@ std::optional<Usage> ParseUsage(std::span<const std::string> args, std::string_v
     }
   }
   if (error) {
-    err << "tarvoconfig-cli: " << *error << " (see tarvoconfig-cli " << command << " --help)\n";
+    err << "tarvoconfig-cli: " << sys::ShownText(*error) << " (see tarvoconfig-cli " << command
+        << " --help)\n";
     status = kUsageError;
     return std::nullopt;
   }
@@ -130,7 +132,7 @@ int ReadCommand(std::span<const std::string> args, std::ostream& out, std::ostre
   if (!usage) return status;
   if (usage->output) {
     if (auto problem = CannotWrite(*usage->output)) {
-      err << "tarvoconfig-cli: " << *problem << "\n";
+      err << "tarvoconfig-cli: " << sys::ShownText(*problem) << "\n";
       return kUsageError;
     }
   }

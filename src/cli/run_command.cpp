@@ -16,10 +16,12 @@
 #include "ports/serial_ports.h"
 #include "protocol/bulk_sequences.h"
 #include "protocol/control_inventory.h"
+#include "protocol/decimal.h"
 #include "protocol/device_text.h"
 #include "protocol/memory_form.h"
 #include "protocol/operation_registry.h"
 #include "sys/atomic_file.h"
+#include "sys/shown_text.h"
 
 namespace tarvo::cli {
 namespace {
@@ -44,9 +46,6 @@ struct RunOptions {
   bool formKeys = false;
   std::vector<OperationCall> calls;
   bool help = false;
-  // Lines for standard error about calls that run but will not do what
-  // their words may suggest.
-  std::vector<std::string> notes;
 };
 
 // A usage error: the message for standard error.
@@ -70,9 +69,11 @@ ParsedInt ParseInt(std::string_view text) {
   return {value};
 }
 
+// A value given or read, as standard error shows it: control characters in
+// it must not act on the terminal.
 std::string Quoted(std::string_view text) {
   std::string quoted(1, '"');
-  quoted.append(text).push_back('"');
+  quoted.append(sys::ShownText(text)).push_back('"');
   return quoted;
 }
 
@@ -130,13 +131,13 @@ std::optional<UsageError> ParseOperation(std::string_view word, RunOptions& opti
   if (entry->indexCount == 0) return UsageError{name + " takes no index"};
   const std::string range = "0 to " + std::to_string(entry->indexCount - 1);
   const auto index = ParseInt(word.substr(colon + 1));
-  if (index.outOfRange) return UsageError{"the index of " + name + " is out of range: " + range};
-  if (!index.value) return UsageError{"the index of " + name + " is not a number"};
-  // An index outside the setting goes through: the operation itself decides
-  // what that means, as it would for any caller. The person is told.
-  if (*index.value < 0 || *index.value >= entry->indexCount) {
-    options.notes.push_back(std::string(word) + ": the index lies outside the setting's range, " +
-                            range);
+  if (!index.value && !index.outOfRange) {
+    return UsageError{"the index of " + name + " is not a number"};
+  }
+  // An index no setting has would send nothing or a bare "error.": it is
+  // refused before the port is opened, however far out it lies.
+  if (index.outOfRange || *index.value < 0 || *index.value >= entry->indexCount) {
+    return UsageError{"the index of " + name + " is out of range: " + range};
   }
   options.calls.push_back({entry, *index.value});
   return std::nullopt;
@@ -163,7 +164,12 @@ std::optional<UsageError> ParseArgs(std::span<const std::string> args, RunOption
   for (const std::string& word : operations) {
     if (auto error = ParseOperation(word, options)) return error;
   }
-  if (!options.help && options.port.empty()) return UsageError{"--port PATH is required"};
+  if (options.help) return std::nullopt;
+  if (options.port.empty()) return UsageError{"--port PATH is required"};
+  // Opening the port alone would tell nothing and still take the device.
+  if (options.calls.empty() && !options.connect) {
+    return UsageError{"no operation given: name at least one, or --connect"};
+  }
   return std::nullopt;
 }
 
@@ -190,9 +196,16 @@ void ApplyPresets(protocol::Form& form, const std::vector<ControlPreset>& preset
     ApplyPreset(form, preset);
     if (preset.control->kind != ControlKind::kEdit) continue;
     const std::string placed = form.Text(preset.control->id);
-    if (placed == preset.value) continue;
-    err << "tarvoconfig-cli: " << ControlName(*preset.control) << " given " << Quoted(preset.value)
-        << ", placed " << Quoted(placed) << " (its input filter)\n";
+    if (placed != preset.value) {
+      err << "tarvoconfig-cli: " << ControlName(*preset.control) << " given "
+          << Quoted(preset.value) << ", placed " << Quoted(placed) << " (its input filter)\n";
+    }
+    // A number is read up to its first other character: "12a" goes out as 12.
+    if (!preset.control->value.number || placed.empty()) continue;
+    const std::string read = std::to_string(protocol::ParseDecimal(placed));
+    if (read == placed) continue;
+    err << "tarvoconfig-cli: " << ControlName(*preset.control) << " holds " << Quoted(placed)
+        << ", read as the number " << read << "\n";
   }
 }
 
@@ -223,12 +236,16 @@ void PrintRunHelp(std::ostream& out) {
          "\n"
          "The log is printed to standard output byte for byte, CR LF included; it opens\n"
          "with the port dialog's line \"Trying to open port PATH...   success.\".\n"
-         "Standard error says which given values did not reach the device as given: an\n"
-         "index outside its setting, a text an input filter changed, a text longer than\n"
-         "the operation reads. --form-out is written only after the run, whole or not at all.\n"
+         "Standard error says which given values did not reach the device as given: a\n"
+         "text an input filter changed, a number read only up to its first other\n"
+         "character, a text longer than the operation reads. --form-out is written only\n"
+         "after the run, whole or not at all: a file is replaced, a pipe or a device\n"
+         "written into (a FIFO must have its reader by then).\n"
          "Exit status: 0 when every operation ended with \"success.\", 1 when any did not,\n"
-         "2 on a usage error, an unknown operation or control id, a port that cannot be\n"
-         "opened (then nothing is sent), or a log or form that cannot be written;\n"
+         "2 on a usage error (no operation, an unknown operation or control id, an index\n"
+         "outside its setting, a --form-out that cannot be written), a port that cannot\n"
+         "be opened (in these cases nothing is sent), or a log or form that cannot be\n"
+         "written;\n"
          "130 or 143 after SIGINT or SIGTERM, which end the running wait and the run.\n";
 }
 
@@ -236,19 +253,19 @@ int RunCommand(std::span<const std::string> args, std::ostream& out, std::ostrea
                const RunTiming& timing) {
   RunOptions options;
   if (auto error = ParseArgs(args, options)) {
-    err << "tarvoconfig-cli: " << error->message << " (see tarvoconfig-cli run --help)\n";
+    err << "tarvoconfig-cli: " << sys::ShownText(error->message)
+        << " (see tarvoconfig-cli run --help)\n";
     return kUsageError;
   }
   if (options.help) {
     PrintRunHelp(out);
     return kAllSucceeded;
   }
-  for (const auto& note : options.notes) err << "tarvoconfig-cli: " << note << "\n";
   // The form is written only after the run, whole or not at all; a place it
   // cannot go is found before anything is sent.
   if (options.formOut) {
     if (auto problem = CannotWrite(*options.formOut)) {
-      err << "tarvoconfig-cli: " << *problem << "\n";
+      err << "tarvoconfig-cli: " << sys::ShownText(*problem) << "\n";
       return kUsageError;
     }
   }
@@ -263,7 +280,7 @@ int RunCommand(std::span<const std::string> args, std::ostream& out, std::ostrea
   out << ports::kTryingToOpenPort << devicePath << ports::kOpenProgressEnd << std::flush;
   if (!channel.OpenPort(devicePath)) {
     out << ports::kOpenError << std::flush;
-    err << "tarvoconfig-cli: cannot open port " << options.port << ": "
+    err << "tarvoconfig-cli: cannot open port " << sys::ShownText(options.port) << ": "
         << link::OpenFailureReason(channel.lastError(), devicePath) << "\n";
     return kUsageError;
   }
@@ -321,7 +338,7 @@ int RunCommand(std::span<const std::string> args, std::ostream& out, std::ostrea
       !sys::WriteFileAtomically(
           *options.formOut, FormToJson(form, options.formKeys ? FormNames::kKeys : FormNames::kIds),
           formError)) {
-    err << "tarvoconfig-cli: " << formError << "\n";
+    err << "tarvoconfig-cli: " << sys::ShownText(formError) << "\n";
     return kUsageError;
   }
   return allSucceeded ? kAllSucceeded : kSomeFailed;

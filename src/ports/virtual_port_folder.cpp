@@ -58,9 +58,12 @@ bool ProcessAlive(long pid) {
   return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
 }
 
-bool PortExists(const std::string& path) {
+// A serial port, real or pseudo, is a character device; a link or an entry
+// to a file, a folder or a FIFO names no port, and opening one to find out
+// could block or read a secret.
+bool IsCharacterDevice(const std::string& path) {
   struct stat st {};
-  return !path.empty() && ::stat(path.c_str(), &st) == 0;
+  return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISCHR(st.st_mode);
 }
 
 struct FileEntry {
@@ -87,7 +90,7 @@ std::optional<FileEntry> ReadFileEntry(const fs::path& file) {
       pid = std::strtol(value.c_str(), nullptr, 10);
     }
   }
-  if (!PortExists(port.path) || !ProcessAlive(pid)) return std::nullopt;
+  if (!IsCharacterDevice(port.path) || !ProcessAlive(pid)) return std::nullopt;
   if (port.description.empty()) port.description = kVirtualPortDescription;
   return FileEntry{std::move(port), pid};
 }
@@ -97,7 +100,7 @@ std::optional<VirtualPort> ReadLinkEntry(const fs::path& link) {
   fs::path target = fs::read_symlink(link, ec);
   if (ec) return std::nullopt;
   if (target.is_relative()) target = link.parent_path() / target;
-  if (!PortExists(target.string())) return std::nullopt;
+  if (!IsCharacterDevice(target.string())) return std::nullopt;
   return VirtualPort{target.lexically_normal().string(), kVirtualPortDescription};
 }
 

@@ -6,8 +6,9 @@
 // $XDG_RUNTIME_DIR/tarvoconfig/ports, else /tmp/tarvoconfig-<uid>/ports.
 // An entry is either a small text file written by RegisterVirtualPort
 // ("path=...", "description=...", "pid=...") or a symbolic link made by hand
-// whose target is the port. An entry whose port no longer exists, or whose
-// owning process has ended (even one not reaped yet), counts as absent.
+// whose target is the port. An entry whose port no longer exists or is not a
+// character device, or whose owning process has ended (even one not reaped
+// yet), counts as absent.
 #pragma once
 
 #include <filesystem>

@@ -24,7 +24,14 @@ std::optional<LoadedState> LoadStateFile(const fs::path& path, std::string& erro
     error = "the folder of " + path.string() + " does not exist";
     return std::nullopt;
   }
-  if (!fs::exists(path, ec) && !ec) return loaded;
+  const fs::file_type type = fs::status(path, ec).type();
+  if (type == fs::file_type::not_found) return loaded;
+  // A FIFO would hold the start until someone writes into it, and a device
+  // or a pipe cannot give back what was saved into it.
+  if (!ec && type != fs::file_type::regular) {
+    error = path.string() + " is not a regular file, so it cannot keep the state";
+    return std::nullopt;
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     error = "cannot read " + path.string();

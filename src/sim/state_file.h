@@ -17,7 +17,8 @@ struct LoadedState {
 };
 
 // The defaults overlaid with the file's settings. A missing file gives the
-// defaults; an unreadable or invalid one, a folder, or a path whose folder
+// defaults; an unreadable or invalid one, a folder or anything else that is
+// not a regular file (a FIFO, a device), or a path whose folder
 // does not exist gives nullopt and `error`, so that a state the user cares
 // about is never silently replaced and no Set is refused for want of a place.
 std::optional<LoadedState> LoadStateFile(const std::filesystem::path& path, std::string& error);

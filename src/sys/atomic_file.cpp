@@ -28,10 +28,47 @@ std::string TemporaryPrefix(const fs::path& path) {
   return prefix;
 }
 
+// Writes into what is not a regular file (a pipe, a FIFO, a terminal, a
+// device) as it stands: no temporary, no rename, no flush to a disk.
+bool WriteInPlace(const fs::path& path, std::string_view text, std::string& error) {
+  UniqueFd fd(::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK));
+  if (!fd.valid()) {
+    // A FIFO without a reader answers a non-blocking open so.
+    error =
+        errno == ENXIO ? path.string() + ": nobody reads it" : Describe(path, "cannot open", errno);
+    return false;
+  }
+  // The open alone was not to wait; the writing may, as for any pipe.
+  ::fcntl(fd.get(), F_SETFL, ::fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK);
+  if (!WriteAll(fd.get(), text)) {
+    error = Describe(path, "cannot write", errno);
+    return false;
+  }
+  if (fd.reset() != 0) {
+    error = Describe(path, "cannot close", errno);
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool WriteFileAtomically(const fs::path& path, std::string_view text, std::string& error,
                          AtomicWriteOptions options) {
+  if (path.empty()) {
+    error = "an empty path names no file";
+    return false;
+  }
+  // stat() follows every link the way open() will, /proc/self/fd's too,
+  // which name no file that a rename could replace.
+  struct stat named {};
+  if (::stat(path.c_str(), &named) == 0 && !S_ISREG(named.st_mode)) {
+    if (S_ISDIR(named.st_mode)) {
+      error = Describe(path, "cannot write", EISDIR);
+      return false;
+    }
+    return WriteInPlace(path, text, error);
+  }
   const fs::path target = ResolveTarget(path);
   const fs::path folder = FolderOf(target);
 
@@ -58,6 +95,14 @@ bool WriteFileAtomically(const fs::path& path, std::string_view text, std::strin
   // leave the new name on an empty file.
   if (::fsync(fd.get()) != 0) return fail("cannot flush");
   if (fd.reset() != 0) return fail("cannot close");
+  // Never over anything but a file: something else may have taken the name
+  // while the text was written.
+  struct stat now {};
+  if (::lstat(target.c_str(), &now) == 0 && !S_ISREG(now.st_mode)) {
+    error = target.string() + " is no longer a regular file, so it is not replaced";
+    ::unlink(tempName.c_str());
+    return false;
+  }
   if (::rename(tempName.c_str(), target.c_str()) != 0) return fail("cannot rename");
 
   UniqueFd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));

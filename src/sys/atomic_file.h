@@ -2,6 +2,13 @@
 // either the old or the new contents on disk, never a mixture: the text goes
 // to a temporary file beside the target, is flushed, renamed over the target,
 // and the folder is flushed so that the rename itself survives.
+//
+// Only a regular file (or one not made yet) is replaced so. Anything else
+// that can be written (a pipe, a FIFO, a terminal, a device, /dev/stdout) is
+// written into as it stands: renaming over it would put a plain file where
+// the system or another program expects that thing. A FIFO that nobody reads
+// fails at once rather than wait: the programs that write these files hold
+// SIGINT and SIGTERM for their own use, so a wait there could not be ended.
 #pragma once
 
 #include <sys/types.h>
@@ -18,8 +25,9 @@ struct AtomicWriteOptions {
 };
 
 // A target that is a symbolic link is written through: the link stays and its
-// target is replaced. False and `error` when anything fails; the target is
-// then untouched and no temporary file is left behind.
+// target is replaced. An empty path and a folder are refused. False and
+// `error` when anything fails; a replaced target is then untouched and no
+// temporary file is left behind.
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view text,
                          std::string& error, AtomicWriteOptions options = {});
 

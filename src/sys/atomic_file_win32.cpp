@@ -49,6 +49,10 @@ HANDLE CreateTemporary(const fs::path& target, fs::path& name) {
 
 bool WriteFileAtomically(const fs::path& path, std::string_view text, std::string& error,
                          AtomicWriteOptions /*options*/) {
+  if (path.empty()) {
+    error = "an empty path names no file";
+    return false;
+  }
   const fs::path target = ResolveTarget(path);
   fs::path tempName;
   const HANDLE file = CreateTemporary(target, tempName);

@@ -299,6 +299,9 @@ TEST_F(ProfileCommands, UsageErrorsAndPortsThatCannotBeOpenedSendNothing) {
       {ReadCommand, {"--port"}, "--port needs a value"},
       {ReadCommand, {"--port", port, "extra"}, "unknown argument extra"},
       {ReadCommand, {"--port", port, "-o", ::testing::TempDir()}, "cannot write"},
+      // The output is checked before the port: a bad one costs no device time.
+      {ReadCommand, {"--port", "/nonexistent/port", "-o", ""}, "an empty path names no file"},
+      {ReadCommand, {"--port", port, "-o"}, "-o needs a value"},
       {WriteCommand, {"--port", port}, "a profile FILE is required"},
       {WriteCommand, {"--port", port, "--force", profile}, "unknown option --force"},
       {DiffCommand, {"--port", port, profile, profile}, "one profile FILE at a time"},

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -32,6 +33,16 @@ Result RunCli(std::vector<std::string> args) {
   std::ostringstream out, err;
   const int status = RunCommand(args, out, err);
   return {status, out.str(), err.str()};
+}
+
+// A peer that answers one GetApn with `apn`.
+std::function<void(PeerIO&)> ReplyApn(std::string apn) {
+  return [apn = std::move(apn)](PeerIO& io) {
+    io.ReadRequest();
+    Bytes reply{0x00};
+    reply.insert(reply.end(), apn.begin(), apn.end());
+    io.SendReply(0x0303, reply);
+  };
 }
 
 class RunCommandTest : public ::testing::Test {
@@ -61,9 +72,20 @@ TEST_F(RunCommandTest, UsageErrorsSendNothing) {
       {{"--port", port, "GetButtonNumber"}, "GetButtonNumber needs an index"},
       {{"--port", port, "GetApn:1"}, "GetApn takes no index"},
       {{"--port", port, "GetVolume:x"}, "the index of GetVolume is not a number"},
-      {{"--port", port, "GetSizTag:99999999999"}, "the index of GetSizTag is out of range: 0 to 7"},
+      {{"--port", port}, "no operation given"},
+      {{"--port", port, "--set", "1112=x"}, "no operation given"},
+      // An index no setting has, however far out, is one error before any
+      // byte is sent.
+      {{"--port", port, "GetSizTag:8"}, "the index of GetSizTag is out of range: 0 to 7"},
+      {{"--port", port, "GetSizTag:9"}, "the index of GetSizTag is out of range: 0 to 7"},
+      {{"--port", port, "GetSizTag:99999999999999999999"},
+       "the index of GetSizTag is out of range: 0 to 7"},
+      {{"--port", port, "SetVolume:-1"}, "the index of SetVolume is out of range: 0 to 1"},
+      {{"--port", port, "Get\x1b[2J\r"}, "unknown operation Get\\x1b[2J\\x0d"},
       {{"--port", port, "--bogus", "GetApn"}, "unknown option --bogus"},
       {{"--port", port, "--form-out", ::testing::TempDir(), "GetApn"}, "cannot write"},
+      {{"--port", port, "--form-out", "", "GetApn"}, "an empty path names no file"},
+      {{"--port", port, "GetApn", "--form-out"}, "--form-out needs a value"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.args));
@@ -136,25 +158,9 @@ TEST_F(RunCommandTest, AnyFailedOperationMakesTheStatusOne) {
     io.ReadRequest();
     io.SendReply(0x0303, Bytes{0x01});
   });
-  const Result r = RunCli({"--port", peer.portPath(), "GetApn", "SetMicGain", "GetVolume:7"});
+  const Result r = RunCli({"--port", peer.portPath(), "GetApn", "SetMicGain"});
   EXPECT_EQ(r.status, kSomeFailed);
-  // The index outside the setting does nothing at all, as for any caller.
   EXPECT_EQ(r.out, Opened() + "Getting APN...   ack error.\r\nSetting mic gain...   error.\r\n");
-}
-
-// An index outside its setting still goes to the operation, which does
-// nothing with it; standard error says why nothing happened.
-TEST_F(RunCommandTest, AnIndexOutsideItsSettingIsNamedOnStandardError) {
-  const Result r =
-      RunCli({"--port", peer.portPath(), "GetButtonNumber:2", "SetVolume:-1", "ToggleLed:2"});
-  EXPECT_EQ(r.status, kSomeFailed);
-  EXPECT_EQ(r.out, Opened());
-  EXPECT_EQ(
-      r.err,
-      "tarvoconfig-cli: GetButtonNumber:2: the index lies outside the setting's range, 0 to 1\n"
-      "tarvoconfig-cli: SetVolume:-1: the index lies outside the setting's range, 0 to 1\n"
-      "tarvoconfig-cli: ToggleLed:2: the index lies outside the setting's range, 0 to 1\n");
-  EXPECT_TRUE(peer.Unread().empty());
 }
 
 // Form semantics stay: a filter changes what it is given, an operation reads
@@ -167,7 +173,8 @@ TEST_F(RunCommandTest, ValuesThatDoNotReachTheDeviceAsGivenAreNamed) {
     io.SendReply(0x020D, Bytes{0x00});
   });
   const Result r = RunCli({"--port", peer.portPath(), "--set", "1004=+7900123abc", "--set",
-                           "1005=+7\xD0\xB1", "--set", "1125=" + password39, "SetMqttPassword"});
+                           "1005=+7\xD0\xB1", "--set", "1107=500", "--set", "1107=12a", "--set",
+                           "1125=" + password39, "SetMqttPassword"});
   peer.Join();
   EXPECT_EQ(r.status, kAllSucceeded) << r.err;
   EXPECT_EQ(r.out, Opened() + "Setting MQTT PASSWORD...   success.\r\n");
@@ -178,6 +185,9 @@ TEST_F(RunCommandTest, ValuesThatDoNotReachTheDeviceAsGivenAreNamed) {
             "placed \"+7900123\" (its input filter)\n"
             "tarvoconfig-cli: control 1005 (voice.button2_number) given \"+7\xD0\xB1\", "
             "placed \"+7\" (its input filter)\n"
+            "tarvoconfig-cli: control 1107 (data.period_s) given \"500\", placed \"50\" "
+            "(its input filter)\n"
+            "tarvoconfig-cli: control 1107 (data.period_s) holds \"12a\", read as the number 12\n"
             "tarvoconfig-cli: control 1125 (mqtt.password) holds \"" +
                 password39 + "\", SetMqttPassword reads \"" + std::string(31, 'p') +
                 "\" (its first 31 characters)\n");
@@ -222,8 +232,10 @@ TEST_F(RunCommandTest, TheFormFileIsWrittenWholeAfterTheRunOrNotAtAll) {
   const std::string link = formOut + ".link";
   std::remove(link.c_str());
   ASSERT_EQ(::symlink(formOut.c_str(), link.c_str()), 0);
-  EXPECT_EQ(RunCli({"--port", peer.portPath(), "--form-out", link, "--set", "1112=x"}).status,
+  peer.Run(ReplyApn("x"));
+  EXPECT_EQ(RunCli({"--port", peer.portPath(), "--form-out", link, "GetApn"}).status,
             kAllSucceeded);
+  peer.Join();
   EXPECT_EQ(nlohmann::json::parse(contents())["1112"], "x");
   struct stat st {};
   ASSERT_EQ(::lstat(link.c_str(), &st), 0);
@@ -232,6 +244,24 @@ TEST_F(RunCommandTest, TheFormFileIsWrittenWholeAfterTheRunOrNotAtAll) {
   EXPECT_EQ(st.st_mode & 07777, 0640u);
   std::remove(link.c_str());
   std::remove(formOut.c_str());
+}
+
+// Standard output, a pipe, a FIFO or a device is written into as it stands:
+// there is no file beside it to rename.
+TEST_F(RunCommandTest, AFormOutThatIsNotAFileIsWrittenInto) {
+  int ends[2];
+  ASSERT_EQ(::pipe(ends), 0);
+  peer.Run(ReplyApn("piped"));
+  const Result r = RunCli({"--port", peer.portPath(), "--form-out",
+                           "/proc/self/fd/" + std::to_string(ends[1]), "GetApn"});
+  peer.Join();
+  ::close(ends[1]);
+  std::string text;
+  char chunk[4096];
+  for (ssize_t n; (n = ::read(ends[0], chunk, sizeof chunk)) > 0;) text.append(chunk, n);
+  ::close(ends[0]);
+  EXPECT_EQ(r.status, kAllSucceeded) << r.err;
+  EXPECT_EQ(nlohmann::json::parse(text)["1112"], "piped");
 }
 
 TEST_F(RunCommandTest, ConnectRunsFirstAndAFailedConnectEndsTheRun) {

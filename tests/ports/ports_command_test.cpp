@@ -52,6 +52,43 @@ TEST(PortsCommand, PrintsTheDialogsEntriesOneALineAndAsJson) {
   }
 }
 
+// Whatever a description holds cannot act on the terminal, and a path that
+// would come out altered is left out rather than name another port.
+TEST(PortsCommand, ControlCharactersAreEscapedAndUnshowablePathsLeftOut) {
+  TempFolder temp;
+  std::string error;
+  auto entry = ports::RegisterVirtualPort(temp.ports(), {"/dev/null", "clear\x1b[2J\r"}, error);
+  ASSERT_TRUE(entry) << error;
+  const std::filesystem::path latin1 = temp.root() / "t\xE9x";
+  const std::filesystem::path control = temp.root() / "a\x1b[2J";
+  for (const auto& path : {latin1, control}) {
+    std::filesystem::create_symlink("/dev/full", path);
+    std::filesystem::create_symlink(path, temp.ports() / path.filename());
+  }
+  const std::string latin1Shown = temp.root().string() + "/t\\xe9x";
+  const std::string controlShown = temp.root().string() + "/a\\x1b[2J";
+  const std::string leftOut =
+      "tarvoconfig-cli: left out a port whose path cannot be shown exactly: ";
+
+  const Result plain = RunPorts({}, temp.ports());
+  EXPECT_EQ(plain.status, kAllSucceeded);
+  EXPECT_NE(plain.out.find("/dev/null : clear\\x1b[2J\\x0d\n"), std::string::npos) << plain.out;
+  EXPECT_EQ(plain.out.find(temp.root().string()), std::string::npos) << plain.out;
+  EXPECT_EQ(plain.err, leftOut + controlShown + "\n" + leftOut + latin1Shown + "\n");
+
+  // JSON holds a control character exactly; bytes that are not UTF-8 it cannot.
+  const Result json = RunPorts({"--json"}, temp.ports());
+  EXPECT_EQ(json.status, kAllSucceeded);
+  EXPECT_EQ(json.err, leftOut + latin1Shown + "\n");
+  const auto parsed = nlohmann::json::parse(json.out);
+  const auto listed = [&](const std::string& path) {
+    return std::any_of(parsed.begin(), parsed.end(),
+                       [&](const auto& p) { return p["path"] == path; });
+  };
+  EXPECT_TRUE(listed(control.string()));
+  EXPECT_TRUE(listed("/dev/null"));
+}
+
 TEST(PortsCommand, AnUnknownArgumentIsAUsageError) {
   TempFolder temp;
   const Result r = RunPorts({"--jason"}, temp.ports());

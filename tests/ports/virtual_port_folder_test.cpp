@@ -3,6 +3,7 @@
 #include "ports/virtual_port_folder.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -57,6 +58,15 @@ TEST_F(VirtualPortFolderTest, StaleAndHalfWrittenEntriesCountAsAbsent) {
   fs::create_symlink("/dev/no-such-port", folder_ / "dangling");
   fs::create_symlink("/dev/zero", folder_ / "socat");
   WriteEntry("by-hand.port", "path=/dev/full\n");
+  // Only a character device is a port: a file (a secret one too), a folder
+  // or a FIFO named by a link or an entry is not listed.
+  const fs::path fifo = folder_.parent_path() / "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const fs::path notPorts[] = {"/etc/passwd", folder_.parent_path(), fifo};
+  for (std::size_t i = 0; i < std::size(notPorts); ++i) {
+    fs::create_symlink(notPorts[i], folder_ / ("link" + std::to_string(i)));
+    WriteEntry("entry" + std::to_string(i) + ".port", "path=" + notPorts[i].string() + "\n");
+  }
   EXPECT_EQ(ListVirtualPorts(folder_),
             (std::vector<VirtualPort>{{"/dev/full", kVirtualPortDescription},
                                       {"/dev/zero", kVirtualPortDescription}}));

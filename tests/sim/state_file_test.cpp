@@ -17,12 +17,17 @@ namespace fs = std::filesystem;
 TEST(SimStateFile, UnusablePlacesAreRefusedAtStart) {
   TempFolder dir;
   fs::create_directory(dir.root() / "folder");
+  // A FIFO would hold the start until someone wrote into it.
+  ASSERT_EQ(::mkfifo((dir.root() / "fifo").c_str(), 0600), 0);
+  fs::create_symlink("/dev/null", dir.root() / "to-null");
   const struct {
     fs::path path;
     const char* says;
   } cases[] = {
       {dir.root() / "folder", "is a folder"},
       {dir.root() / "missing" / "device.json", "does not exist"},
+      {dir.root() / "fifo", "is not a regular file"},
+      {dir.root() / "to-null", "is not a regular file"},
   };
   for (const auto& c : cases) {
     SimulatorOptions options;
@@ -31,6 +36,7 @@ TEST(SimStateFile, UnusablePlacesAreRefusedAtStart) {
     EXPECT_FALSE(Simulator::Start(options, error)) << c.path;
     EXPECT_NE(error.find(c.says), std::string::npos) << error;
   }
+  EXPECT_EQ(fs::status(dir.path() / "fifo").type(), fs::file_type::fifo);
 }
 
 TEST(SimStateFile, ASetKeepsThePrivateModeAndWritesThroughALink) {

@@ -2,8 +2,10 @@
 // through, and failures that leave nothing behind.
 #include "sys/atomic_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -79,6 +81,51 @@ TEST_F(AtomicFile, FailuresSayWhyAndLeaveNothingBehind) {
   EXPECT_FALSE(error.empty());
   EXPECT_TRUE(fs::is_directory(dir_ / "taken"));
   EXPECT_EQ(Entries(), 1u);
+
+  error.clear();
+  EXPECT_FALSE(WriteFileAtomically("", "x", error));
+  EXPECT_FALSE(error.empty());
+}
+
+// What is not a regular file is written into and stays what it is: a rename
+// would leave a plain file in the place of a FIFO, a pipe or a device.
+TEST_F(AtomicFile, WhatIsNotAFileIsWrittenIntoAndKept) {
+  const fs::path fifo = dir_ / "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  int pipeEnds[2];
+  ASSERT_EQ(::pipe(pipeEnds), 0);
+  // /dev/stdout on a pipe is such a name: it leads to "pipe:[1234]", no file.
+  const fs::path pipeName = "/proc/self/fd/" + std::to_string(pipeEnds[1]);
+  fs::create_symlink(pipeName, dir_ / "to-pipe");
+
+  // Opened without waiting, so that the FIFO has a reader when it is written.
+  const int fifoReader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(fifoReader, 0);
+  const struct {
+    fs::path name;
+    int reader;
+  } cases[] = {{fifo, fifoReader}, {pipeName, pipeEnds[0]}, {dir_ / "to-pipe", pipeEnds[0]}};
+  for (const auto& c : cases) {
+    std::string error;
+    ASSERT_TRUE(WriteFileAtomically(c.name, c.name.filename().string(), error))
+        << c.name << ": " << error;
+    char got[64] = {};
+    const ssize_t n = ::read(c.reader, got, sizeof got);
+    EXPECT_EQ(std::string(got, n > 0 ? static_cast<std::size_t>(n) : 0u),
+              c.name.filename().string());
+  }
+  EXPECT_EQ(fs::status(fifo).type(), fs::file_type::fifo);
+  EXPECT_TRUE(fs::is_symlink(dir_ / "to-pipe"));
+  EXPECT_EQ(Entries(), 2u);  // no temporary beside them
+  ::close(fifoReader);
+  ::close(pipeEnds[0]);
+  ::close(pipeEnds[1]);
+
+  // Nobody reads the FIFO now: the writer fails at once rather than stall.
+  std::string error;
+  EXPECT_FALSE(WriteFileAtomically(fifo, "x", error));
+  EXPECT_NE(error.find("nobody reads it"), std::string::npos) << error;
+  EXPECT_EQ(fs::status(fifo).type(), fs::file_type::fifo);
 }
 
 TEST_F(AtomicFile, StaleTemporariesAreRemovedButNothingElse) {
