@@ -36,7 +36,7 @@ TEST(SimStateFile, UnusablePlacesAreRefusedAtStart) {
     EXPECT_FALSE(Simulator::Start(options, error)) << c.path;
     EXPECT_NE(error.find(c.says), std::string::npos) << error;
   }
-  EXPECT_EQ(fs::status(dir.path() / "fifo").type(), fs::file_type::fifo);
+  EXPECT_EQ(fs::status(dir.root() / "fifo").type(), fs::file_type::fifo);
 }
 
 TEST(SimStateFile, ASetKeepsThePrivateModeAndWritesThroughALink) {
