@@ -6,16 +6,31 @@
 
 #include "cli/command_words.h"
 #include "cli/output_file.h"
-#include "cli/profile.h"
 #include "cli/profile_plan.h"
+#include "profile/profile.h"
+#include "profile/write_plan.h"
 #include "sys/atomic_file.h"
 
 namespace tarvo::cli {
-namespace {
 
+using profile::Check;
+using profile::HeldSetting;
+using profile::Json;
+using profile::KeyList;
+using profile::MakeProfile;
+using profile::Outcomes;
+using profile::OutcomeWords;
+using profile::ProfileSetting;
+using profile::ProfileValue;
+using profile::ReadsFor;
+using profile::ReadSucceeded;
+using profile::SettingOf;
+using profile::ShowValue;
+using profile::WritableKeys;
 using protocol::ControlDefinition;
-using protocol::OperationCall;
 using protocol::Outcome;
+
+namespace {
 
 constexpr std::string_view kArrow = " \xE2\x86\x92 ";  // " → "
 

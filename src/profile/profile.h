@@ -23,7 +23,7 @@
 #include "protocol/operation_registry.h"
 #include "protocol/outcome.h"
 
-namespace tarvo::cli {
+namespace tarvo::profile {
 
 using Json = nlohmann::ordered_json;
 
@@ -116,4 +116,4 @@ Json MakeProfile(const protocol::Form& form, Predicate included) {
   return MakeProfile(form, controls);
 }
 
-}  // namespace tarvo::cli
+}  // namespace tarvo::profile

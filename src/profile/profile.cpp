@@ -1,4 +1,4 @@
-#include "cli/profile.h"
+#include "profile/profile.h"
 
 #include <algorithm>
 #include <charconv>
@@ -13,7 +13,7 @@
 #include "protocol/input_filter.h"
 #include "protocol/memory_form.h"
 
-namespace tarvo::cli {
+namespace tarvo::profile {
 namespace {
 
 using protocol::ControlDefinition;
@@ -527,4 +527,4 @@ std::string ShowValue(const Json& value) {
   return value.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
-}  // namespace tarvo::cli
+}  // namespace tarvo::profile
