@@ -6,6 +6,8 @@
 #include <iterator>
 #include <ostream>
 
+#include "profile/profile_values.h"
+
 namespace tarvo::cli {
 namespace {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "cli/device_session.h"
-#include "profile/profile.h"
+#include "profile/profile_reading.h"
 #include "profile/write_plan.h"
 #include "protocol/memory_form.h"
 

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "profile/profile_values.h"
+#include "profile/profile_words.h"
+#include "profile/write_check.h"
 #include "protocol/memory_form.h"
 
 namespace tarvo::profile {
@@ -51,15 +54,6 @@ std::vector<OperationCall> ReadsFor(const std::vector<const ProfileSetting*>& se
   return calls;
 }
 
-std::string KeyList(const std::vector<const ControlDefinition*>& controls) {
-  std::string text;
-  for (const auto* control : controls) {
-    if (!text.empty()) text += ", ";
-    text += control->key;
-  }
-  return text;
-}
-
 bool HeldSetting::nothingToGive() const {
   return std::all_of(entries.begin(), entries.end(),
                      [](const ProfileEntry* e) { return IsNoValue(e->value); });
@@ -81,14 +75,6 @@ std::vector<const ControlDefinition*> HeldSetting::unsent() const {
 
 void HeldSetting::PlaceInto(protocol::Form& form) const {
   for (const auto* e : entries) PlaceValue(form, *e->control, e->value);
-}
-
-std::size_t WritableKeys() {
-  std::size_t count = 0;
-  for (const auto& setting : ProfileSettings()) {
-    if (!setting.information()) count += setting.controls.size();
-  }
-  return count;
 }
 
 Check CheckSetting(HeldSetting& held, const protocol::Form& form, std::string& why) {

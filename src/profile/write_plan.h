@@ -8,7 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "profile/profile.h"
+#include "profile/profile_keys.h"
+#include "profile/profile_reading.h"
 #include "protocol/bulk_sequences.h"
 #include "sys/result.h"
 
@@ -20,9 +21,6 @@ bool ReadSucceeded(const Outcomes& outcomes, const ProfileSetting& setting);
 // The reads that bring `settings` back, each once, in the order of the bulk
 // read.
 std::vector<protocol::OperationCall> ReadsFor(const std::vector<const ProfileSetting*>& settings);
-
-// "a.b, c.d" for a message.
-std::string KeyList(const std::vector<const protocol::ControlDefinition*>& controls);
 
 // What a profile asks of one setting: the keys it holds, with their values.
 struct HeldSetting {
@@ -39,9 +37,6 @@ struct HeldSetting {
   std::vector<const protocol::ControlDefinition*> unsent() const;
   void PlaceInto(protocol::Form& form) const;
 };
-
-// The keys a profile can hold that are written.
-std::size_t WritableKeys();
 
 enum class Check { kWrite, kNothingToGive, kRefused };
 

@@ -9,7 +9,7 @@
 #include <mutex>
 #include <sstream>
 
-#include "profile/profile.h"
+#include "profile/profile_keys.h"
 #include "sim/simulator.h"
 #include "sim/state_json.h"
 
