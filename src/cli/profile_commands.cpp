@@ -6,19 +6,33 @@
 
 #include "cli/command_words.h"
 #include "cli/output_file.h"
-#include "cli/profile.h"
 #include "cli/profile_plan.h"
+#include "profile/profile_keys.h"
+#include "profile/profile_values.h"
+#include "profile/profile_words.h"
+#include "profile/read_back.h"
+#include "profile/write_plan.h"
 #include "sys/atomic_file.h"
 #include "sys/shown_text.h"
 
 namespace tarvo::cli {
-namespace {
 
+using profile::Check;
+using profile::HeldSetting;
+using profile::Json;
+using profile::KeyList;
+using profile::MakeProfile;
+using profile::Outcomes;
+using profile::OutcomeWords;
+using profile::ProfileSetting;
+using profile::ReadsFor;
+using profile::ReadSucceeded;
+using profile::SettingOf;
+using profile::WritableKeys;
 using protocol::ControlDefinition;
-using protocol::OperationCall;
 using protocol::Outcome;
 
-constexpr std::string_view kArrow = " \xE2\x86\x92 ";  // " → "
+namespace {
 
 struct Usage {
   std::string port;
@@ -281,15 +295,9 @@ int WriteCommand(std::span<const std::string> args, std::ostream& out, std::ostr
       failed = true;
       continue;
     }
-    bool took = true;
-    for (const auto* e : h->entries) {
-      const Json now = ProfileValue(device, *e->control);
-      if (now == e->value || !h->sent.contains(e->control->id)) continue;
-      session.Say("did not take: " + std::string(e->control->key) + ": " + ShowValue(now) +
-                  std::string(kArrow) + ShowValue(e->value));
-      took = false;
-    }
-    differing += took ? 0 : 1;
+    const auto notTaken = profile::NotTaken(*h, device);
+    for (const auto& line : notTaken) session.Say("did not take: " + line);
+    differing += notTaken.empty() ? 0 : 1;
   }
   if (differing > 0) failed = true;
   session.Say(std::to_string(written.size()) + " of " + std::to_string(toWrite.size()) +
@@ -328,33 +336,9 @@ int DiffCommand(std::span<const std::string> args, std::ostream& out, std::ostre
   bool differs = false;
   for (auto& h : plan->held) {
     const bool read = ReadSucceeded(outcomes, *h.setting);
-    std::string_view unsentNote = " (not sent while its setting is switched off)";
-    if (read) {
-      protocol::MemoryForm written = device;
-      h.PlaceInto(written);
-      std::string why;
-      switch (CheckSetting(h, written, why)) {
-        case Check::kWrite:
-          break;
-        case Check::kNothingToGive:
-          unsentNote = " (no value to write)";
-          break;
-        case Check::kRefused:
-          for (const auto* c : h.setting->controls) h.sent.insert(c->id);
-          break;
-      }
-    }
-    for (const auto* e : h.entries) {
-      const Json now = ProfileValue(device, *e->control);
-      if (read && now == e->value) continue;
-      out << e->control->key << ": " << (read ? ShowValue(now) : "(not read)") << kArrow
-          << ShowValue(e->value);
-      if (read && !h.sent.contains(e->control->id)) {
-        out << unsentNote;
-      } else {
-        differs = true;
-      }
-      out << "\n";
+    for (const auto& line : profile::DiffSetting(h, device, read)) {
+      out << line.text << "\n";
+      differs = differs || line.differs;
     }
   }
   out.flush();

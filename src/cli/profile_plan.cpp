@@ -1,169 +1,63 @@
 #include "cli/profile_plan.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <ostream>
 
+#include "profile/profile_values.h"
+
 namespace tarvo::cli {
-
-using protocol::ControlDefinition;
-using protocol::OperationCall;
-using protocol::Outcome;
-
 namespace {
 
-// The settings a profile holds keys of, in the order of the bulk write; the
-// information it holds is named apart.
-std::vector<HeldSetting> HeldSettings(const LoadedProfile& profile,
-                                      std::vector<const ControlDefinition*>& information) {
-  std::vector<HeldSetting> held;
-  for (const auto& setting : ProfileSettings()) {
-    HeldSetting h;
-    h.setting = &setting;
-    for (const auto& entry : profile.entries) {
-      if (SettingOf(*entry.control) != &setting) continue;
-      if (setting.information()) {
-        information.push_back(entry.control);
-      } else {
-        h.entries.push_back(&entry);
-      }
-    }
-    if (!h.entries.empty()) held.push_back(std::move(h));
+void NameProblems(const std::string& path, const std::vector<profile::ProfileProblem>& problems,
+                  std::ostream& err) {
+  for (const auto& problem : problems) {
+    err << "tarvoconfig-cli: " << path << ": ";
+    if (!problem.key.empty()) err << problem.key << ": ";
+    err << problem.reason << "\n";
   }
-  return held;
 }
 
 }  // namespace
 
-std::optional<LoadedProfile> LoadProfile(const std::string& path, std::ostream& err) {
+std::optional<profile::LoadedProfile> LoadProfile(const std::string& path, std::ostream& err) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     err << "tarvoconfig-cli: cannot read " << path << ": " << std::strerror(errno) << "\n";
     return std::nullopt;
   }
   const std::string text(std::istreambuf_iterator<char>(in), {});
-  LoadedProfile loaded = ParseProfile(text);
-  for (const auto& problem : loaded.problems) {
-    err << "tarvoconfig-cli: " << path << ": ";
-    if (!problem.key.empty()) err << problem.key << ": ";
-    err << problem.reason << "\n";
-  }
+  profile::LoadedProfile loaded = profile::ParseProfile(text);
+  NameProblems(path, loaded.problems, err);
   if (!loaded.problems.empty()) return std::nullopt;
   return loaded;
 }
 
-bool ReadSucceeded(const Outcomes& outcomes, const ProfileSetting& setting) {
-  const auto it = outcomes.find({setting.get, setting.index});
-  return it != outcomes.end() && it->second == Outcome::kSuccess;
-}
-
-std::vector<OperationCall> ReadsFor(const std::vector<const ProfileSetting*>& settings) {
-  std::vector<OperationCall> calls;
-  for (const auto& call : protocol::ReadAllSequence()) {
-    const bool wanted = std::any_of(settings.begin(), settings.end(), [&](const auto* s) {
-      return s->get == call.entry && s->index == call.index;
-    });
-    if (wanted) calls.push_back(call);
+std::optional<profile::ProfilePlan> PlanProfile(const std::string& path, std::ostream& err) {
+  auto loaded = LoadProfile(path, err);
+  if (!loaded) return std::nullopt;
+  auto plan = profile::PlanProfile(std::move(*loaded));
+  if (!plan) {
+    NameProblems(path, plan.error(), err);
+    return std::nullopt;
   }
-  return calls;
+  // Moved, not copied: the plan's settings point into its own entries.
+  return std::move(*plan);
 }
 
-Outcomes ReadInto(DeviceSession& session, const std::vector<OperationCall>& calls,
-                  protocol::MemoryForm& form) {
+profile::Outcomes ReadInto(DeviceSession& session,
+                           const std::vector<protocol::OperationCall>& calls,
+                           protocol::MemoryForm& form) {
   protocol::AuxDeviceCache auxDevices;
-  Outcomes outcomes;
+  profile::Outcomes outcomes;
   for (const auto& call : calls) {
     if (session.interrupted() != 0) break;
     outcomes[{call.entry, call.index}] = session.Run(call, form, auxDevices);
   }
-  ShowAuxDevicesNotInUse(form, auxDevices);
+  profile::ShowAuxDevicesNotInUse(form, auxDevices);
   return outcomes;
-}
-
-std::string KeyList(const std::vector<const ControlDefinition*>& controls) {
-  std::string text;
-  for (const auto* control : controls) {
-    if (!text.empty()) text += ", ";
-    text += control->key;
-  }
-  return text;
-}
-
-bool HeldSetting::nothingToGive() const {
-  return std::all_of(entries.begin(), entries.end(),
-                     [](const ProfileEntry* e) { return IsNoValue(e->value); });
-}
-
-std::vector<const ControlDefinition*> HeldSetting::controls() const {
-  std::vector<const ControlDefinition*> held;
-  for (const auto* e : entries) held.push_back(e->control);
-  return held;
-}
-
-std::vector<const ControlDefinition*> HeldSetting::unsent() const {
-  std::vector<const ControlDefinition*> left;
-  for (const auto* e : entries) {
-    if (!sent.contains(e->control->id)) left.push_back(e->control);
-  }
-  return left;
-}
-
-void HeldSetting::PlaceInto(protocol::Form& form) const {
-  for (const auto* e : entries) PlaceValue(form, *e->control, e->value);
-}
-
-std::size_t WritableKeys() {
-  std::size_t count = 0;
-  for (const auto& setting : ProfileSettings()) {
-    if (!setting.information()) count += setting.controls.size();
-  }
-  return count;
-}
-
-Check CheckSetting(HeldSetting& held, const protocol::Form& form, std::string& why) {
-  const WriteCheck check = CheckWrite(*held.setting, form);
-  held.sent = check.sent;
-  if (!check.refusal) return Check::kWrite;
-  held.sent.clear();
-  if (held.nothingToGive()) return Check::kNothingToGive;
-  std::vector<const ControlDefinition*> empty;
-  for (const auto* c : held.setting->controls) {
-    if (IsNoValue(ProfileValue(form, *c))) empty.push_back(c);
-  }
-  why = empty.empty() ? KeyList(held.controls()) + ": " + *check.refusal
-                      : KeyList(empty) + ": no value, and " + *check.refusal;
-  return Check::kRefused;
-}
-
-std::optional<ProfilePlan> PlanProfile(const std::string& path, std::ostream& err) {
-  auto loaded = LoadProfile(path, err);
-  if (!loaded) return std::nullopt;
-  std::optional<ProfilePlan> plan(ProfilePlan{std::move(*loaded), {}, {}, {}, 0});
-  plan->held = HeldSettings(plan->profile, plan->information);
-  protocol::MemoryForm form;
-  bool refused = false;
-  for (auto& h : plan->held) {
-    plan->heldKeys += h.entries.size();
-    if (!h.whole()) continue;
-    h.PlaceInto(form);
-    std::string why;
-    switch (CheckSetting(h, form, why)) {
-      case Check::kWrite:
-        break;
-      case Check::kNothingToGive:
-        for (const auto* c : h.controls()) plan->nothingToGive.push_back(c);
-        break;
-      case Check::kRefused:
-        err << "tarvoconfig-cli: " << path << ": " << why << "\n";
-        refused = true;
-        break;
-    }
-  }
-  if (refused) return std::nullopt;
-  return plan;
 }
 
 }  // namespace tarvo::cli

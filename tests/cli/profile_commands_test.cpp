@@ -9,12 +9,14 @@
 #include <mutex>
 #include <sstream>
 
-#include "cli/profile.h"
+#include "profile/profile_keys.h"
 #include "sim/simulator.h"
 #include "sim/state_json.h"
 
 namespace tarvo::cli {
 namespace {
+
+using profile::Json;
 
 struct Result {
   int status;

@@ -1,13 +1,15 @@
 // The profile format on its own: what a form becomes, what a file may hold,
 // and that what it checks is what the write operations take.
-#include "cli/profile.h"
-
 #include <gtest/gtest.h>
 
+#include "profile/profile_keys.h"
+#include "profile/profile_reading.h"
+#include "profile/profile_values.h"
+#include "profile/write_check.h"
 #include "protocol/control_ids.h"
 #include "protocol/memory_form.h"
 
-namespace tarvo::cli {
+namespace tarvo::profile {
 namespace {
 
 using protocol::ControlDefinition;
@@ -204,4 +206,4 @@ TEST(Profile, ValuesAreTakenAsTheWindowWouldShowThem) {
 }
 
 }  // namespace
-}  // namespace tarvo::cli
+}  // namespace tarvo::profile
