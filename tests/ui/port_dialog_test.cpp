@@ -233,15 +233,12 @@ TEST_F(PortDialogTest, RunShowsTheDialogModallyAndReturnsItsResult) {
   EXPECT_EQ(portName, sim->portPath());
 }
 
-TEST(OpenFailureReason, NamesTheCauseAPersonCanActOn) {
-  EXPECT_EQ(OpenFailureReason(EBUSY, "/dev/ttyUSB0"), "it is held by another program");
-  for (int error : {ENOENT, ENODEV, ENXIO, EIO}) {
-    EXPECT_EQ(OpenFailureReason(error, "/dev/ttyUSB0"), "the port is gone") << error;
-  }
-  EXPECT_EQ(OpenFailureReason(EACCES, "/no/such/port"),
-            "permission denied: join the group dialout (sudo usermod -aG dialout $USER), then "
-            "log in again");
-  EXPECT_EQ(OpenFailureReason(ENOTTY, "/dev/null"), std::strerror(ENOTTY));
+TEST(OpenFailureReason, APortOfTheListThatCannotBeFoundHasGone) {
+  using link::OpenFailureKind;
+  EXPECT_EQ(OpenFailureReason({OpenFailureKind::kMissing, "there is no such port"}),
+            "the port is gone");
+  EXPECT_EQ(OpenFailureReason({OpenFailureKind::kHeld, "it is held by another program"}),
+            "it is held by another program");
 }
 
 }  // namespace
