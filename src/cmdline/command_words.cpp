@@ -1,8 +1,8 @@
-#include "cli/command_words.h"
+#include "cmdline/command_words.h"
 
 #include <algorithm>
 
-namespace tarvo::cli {
+namespace tarvo::cmdline {
 
 CommandWords::CommandWords(std::string unknownWord) : unknownWord_(std::move(unknownWord)) {
   app_.set_help_flag();
@@ -15,7 +15,7 @@ void CommandWords::Flag(const std::string& names, bool& target) {
 }
 
 // A value option may appear without its value: CLI11 then records an empty
-// one, which Parse tells from a value given empty.
+// one, which CheckValue tells from a value given empty.
 CLI::Option* CommandWords::Value(const std::string& name) {
   CLI::Option* option =
       app_.add_option(name)->expected(0, 1)->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
@@ -27,26 +27,35 @@ void CommandWords::Words(std::vector<std::string>& target) {
   app_.add_option("words", target);
 }
 
-std::optional<std::string> CommandWords::Parse(std::span<const std::string> args) {
+sys::Result<void, std::string> CommandWords::Parse(std::span<const std::string> args,
+                                                   bool checkValues) {
+  args_.assign(args.begin(), args.end());
   // CLI11 takes the words last first.
   std::vector<std::string> words(args.rbegin(), args.rend());
   try {
     app_.parse(words);
   } catch (const CLI::ParseError& e) {
-    return std::string(e.what());
+    return sys::Fail(std::string(e.what()));
   }
-  if (!app_.remaining().empty()) return unknownWord_ + app_.remaining().front();
-  for (const CLI::Option* option : valueOptions_) {
-    const auto& values = option->results();
-    if (std::find(values.begin(), values.end(), "") == values.end()) continue;
-    const std::string name = option->get_name();
-    for (std::size_t i = 0; i < args.size(); ++i) {
-      if (args[i] == name && (i + 1 == args.size() || args[i + 1].starts_with("-"))) {
-        return name + " needs a value";
-      }
+  if (!app_.remaining().empty()) return sys::Fail(unknownWord_ + app_.remaining().front());
+  if (checkValues) {
+    for (const CLI::Option* option : valueOptions_) {
+      if (auto checked = CheckValue(option); !checked) return checked;
     }
   }
-  return std::nullopt;
+  return {};
+}
+
+sys::Result<void, std::string> CommandWords::CheckValue(const CLI::Option* option) const {
+  const auto& values = option->results();
+  if (std::find(values.begin(), values.end(), "") == values.end()) return {};
+  const std::string name = option->get_name();
+  for (std::size_t i = 0; i < args_.size(); ++i) {
+    if (args_[i] == name && (i + 1 == args_.size() || args_[i + 1].starts_with("-"))) {
+      return sys::Fail(name + " needs a value");
+    }
+  }
+  return {};
 }
 
 std::vector<std::string> CommandWords::ValuesOf(const CLI::Option* option) {
@@ -58,4 +67,4 @@ std::optional<std::string> CommandWords::LastOf(const CLI::Option* option) {
   return option->results().back();
 }
 
-}  // namespace tarvo::cli
+}  // namespace tarvo::cmdline
