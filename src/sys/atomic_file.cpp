@@ -30,8 +30,8 @@ std::string TemporaryPrefix(const fs::path& path) {
 
 }  // namespace
 
-bool WriteFileAtomically(const fs::path& path, std::string_view text, std::string& error,
-                         AtomicWriteOptions options) {
+Result<void, std::string> WriteFileAtomically(const fs::path& path, std::string_view text,
+                                              AtomicWriteOptions options) {
   const fs::path target = ResolveTarget(path);
   const fs::path folder = FolderOf(target);
 
@@ -43,14 +43,11 @@ bool WriteFileAtomically(const fs::path& path, std::string_view text, std::strin
 
   std::string tempName = (folder / (TemporaryPrefix(target) + "XXXXXX")).string();
   UniqueFd fd(::mkostemp(tempName.data(), O_CLOEXEC));
-  if (!fd.valid()) {
-    error = Describe(tempName, "cannot create", errno);
-    return false;
-  }
+  if (!fd.valid()) return Fail(Describe(tempName, "cannot create", errno));
   const auto fail = [&](const char* what) {
-    error = Describe(tempName, what, errno);
+    std::string error = Describe(tempName, what, errno);
     ::unlink(tempName.c_str());
-    return false;
+    return Fail(std::move(error));
   };
   if (::fchmod(fd.get(), mode) != 0) return fail("cannot set the mode of");
   if (!WriteAll(fd.get(), text)) return fail("cannot write");
@@ -62,10 +59,9 @@ bool WriteFileAtomically(const fs::path& path, std::string_view text, std::strin
 
   UniqueFd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!dir.valid() || ::fsync(dir.get()) != 0) {
-    error = Describe(folder, "cannot flush the folder", errno);
-    return false;
+    return Fail(Describe(folder, "cannot flush the folder", errno));
   }
-  return true;
+  return {};
 }
 
 void RemoveStaleTemporaries(const fs::path& path) {

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "sys/result.h"
+
 namespace tarvo::sys {
 
 struct AtomicWriteOptions {
@@ -18,10 +20,11 @@ struct AtomicWriteOptions {
 };
 
 // A target that is a symbolic link is written through: the link stays and its
-// target is replaced. False and `error` when anything fails; the target is
-// then untouched and no temporary file is left behind.
-bool WriteFileAtomically(const std::filesystem::path& path, std::string_view text,
-                         std::string& error, AtomicWriteOptions options = {});
+// target is replaced. Fails with what went wrong, naming the file; the target
+// is then untouched and no temporary file is left behind.
+Result<void, std::string> WriteFileAtomically(const std::filesystem::path& path,
+                                              std::string_view text,
+                                              AtomicWriteOptions options = {});
 
 // Removes temporaries that a killed writer left beside `path`; never `path`.
 void RemoveStaleTemporaries(const std::filesystem::path& path);

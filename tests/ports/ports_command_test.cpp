@@ -29,9 +29,8 @@ Result RunPorts(std::vector<std::string> args, const std::filesystem::path& fold
 
 TEST(PortsCommand, PrintsTheDialogsEntriesOneALineAndAsJson) {
   TempFolder temp;
-  std::string error;
-  auto entry = ports::RegisterVirtualPort(temp.ports(), {"/dev/null", "Simulated device"}, error);
-  ASSERT_TRUE(entry) << error;
+  auto entry = ports::RegisterVirtualPort(temp.ports(), {"/dev/null", "Simulated device"});
+  ASSERT_TRUE(entry) << entry.error();
   const auto listed = ports::ListSerialPorts(temp.ports());
 
   std::string expected;

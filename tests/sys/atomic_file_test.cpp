@@ -41,13 +41,14 @@ class AtomicFile : public ::testing::Test {
 
 TEST_F(AtomicFile, NewFileGetsTheRequestedModeAndExistingOneKeepsItsOwn) {
   const fs::path file = dir_ / "state.json";
-  std::string error;
-  ASSERT_TRUE(WriteFileAtomically(file, "first", error)) << error;
+  const auto first = WriteFileAtomically(file, "first");
+  ASSERT_TRUE(first) << first.error();
   EXPECT_EQ(Read(file), "first");
   EXPECT_EQ(Mode(file), 0600u);
 
   ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
-  ASSERT_TRUE(WriteFileAtomically(file, "second", error, {.newFileMode = 0644})) << error;
+  const auto second = WriteFileAtomically(file, "second", {.newFileMode = 0644});
+  ASSERT_TRUE(second) << second.error();
   EXPECT_EQ(Read(file), "second");
   EXPECT_EQ(Mode(file), 0640u);
   EXPECT_EQ(Entries(), 1u);  // no temporary left beside it
@@ -63,8 +64,8 @@ TEST_F(AtomicFile, SymbolicLinksAreWrittenThroughAndStayLinks) {
   fs::create_symlink("real/device.json", relative);
 
   for (const fs::path& link : {absolute, relative}) {
-    std::string error;
-    ASSERT_TRUE(WriteFileAtomically(link, link.filename().string(), error)) << error;
+    const auto written = WriteFileAtomically(link, link.filename().string());
+    ASSERT_TRUE(written) << written.error();
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_EQ(Read(target), link.filename().string());
   }
@@ -72,15 +73,15 @@ TEST_F(AtomicFile, SymbolicLinksAreWrittenThroughAndStayLinks) {
 }
 
 TEST_F(AtomicFile, FailuresSayWhyAndLeaveNothingBehind) {
-  std::string error;
-  EXPECT_FALSE(WriteFileAtomically(dir_ / "missing" / "state.json", "x", error));
-  EXPECT_NE(error.find("missing"), std::string::npos) << error;
+  const auto missing = WriteFileAtomically(dir_ / "missing" / "state.json", "x");
+  ASSERT_FALSE(missing);
+  EXPECT_NE(missing.error().find("missing"), std::string::npos) << missing.error();
 
   // A folder in the target's place: the rename fails, the folder stays.
   fs::create_directory(dir_ / "taken");
-  error.clear();
-  EXPECT_FALSE(WriteFileAtomically(dir_ / "taken", "x", error));
-  EXPECT_FALSE(error.empty());
+  const auto taken = WriteFileAtomically(dir_ / "taken", "x");
+  ASSERT_FALSE(taken);
+  EXPECT_FALSE(taken.error().empty());
   EXPECT_TRUE(fs::is_directory(dir_ / "taken"));
   EXPECT_EQ(Entries(), 1u);
 }

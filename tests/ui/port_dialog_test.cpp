@@ -70,8 +70,8 @@ class PortDialogTest : public ::testing::Test {
 };
 
 TEST_F(PortDialogTest, ShowsItsTemplateAndTheSortedPortList) {
-  std::string error;
-  auto first = ports::RegisterVirtualPort(folder(), {"/dev/zero", "Simulated device"}, error);
+  auto first = ports::RegisterVirtualPort(folder(), {"/dev/zero", "Simulated device"});
+  ASSERT_TRUE(first) << first.error();
   fs::create_symlink("/dev/null", folder() / "socat");
   PortDialog dialog(Services(), nullptr);
   dialog.show();
@@ -123,8 +123,8 @@ TEST_F(PortDialogTest, FollowsDeviceChangesAndRefreshesOnTheButton) {
   EXPECT_EQ(dialog.list().currentIndex(), before > 0 ? 0 : -1);
 
   // Without a notice, only the button brings a new port in.
-  std::string error;
-  auto entry = ports::RegisterVirtualPort(folder(), {"/dev/zero", "by hand"}, error);
+  auto entry = ports::RegisterVirtualPort(folder(), {"/dev/zero", "by hand"});
+  ASSERT_TRUE(entry) << entry.error();
   notifier.setEnabled(false);
   dialog.list().setCurrentIndex(dialog.list().count() - 1);
   QTest::mouseClick(dialog.Control(20002), Qt::LeftButton);
