@@ -162,7 +162,7 @@ int RunReadAllMemoryChild(int argc, char** argv) {
     std::fprintf(stderr, "window_bench: %s\n", error.c_str());
     return 1;
   }
-  tarvo::ui::ChoosePort(window, sim->portPath());
+  tarvo::ui::ConnectThroughPortDialog(window, sim->portPath());
   WaitWhileBusy(window);
   const std::size_t mark = window.LogText().size();
   window.MenuAction(tarvo::ui::menu::kReadAll)->trigger();
@@ -273,7 +273,7 @@ ReadTimes TimeReads(std::uint32_t baud, int runs, bool shown) {
 
     // Through the window: connect first (not timed), then click each button
     // as soon as the one before has finished.
-    tarvo::ui::ChoosePort(window, sim->portPath());
+    tarvo::ui::ConnectThroughPortDialog(window, sim->portPath());
     WaitWhileBusy(window);
     const std::size_t mark = window.LogText().size();
     std::size_t next = 0;

@@ -15,7 +15,7 @@ namespace tarvo::ui {
 
 // `path` is from now on the one port the dialog offers. False when the
 // dialog did not come up or the port did not open.
-inline bool ChoosePort(MainWindow& window, const std::string& path) {
+inline bool ConnectThroughPortDialog(MainWindow& window, const std::string& path) {
   window.SetPortList([path] { return std::vector<ports::SerialPort>{{path, "test port"}}; });
   ModalDriver<PortDialog> driver([](PortDialog& dialog) { dialog.OpenSelected(); });
   window.MenuAction(menu::kSelectPort)->trigger();

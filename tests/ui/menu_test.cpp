@@ -295,7 +295,7 @@ TEST_F(MenuTest, ExitEscAndTheCloseBoxSendDisconnectOnlyWhenConnected) {
     own.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&own));
     if (c.connected) {
-      ASSERT_TRUE(ChoosePort(own, sim->portPath()));
+      ASSERT_TRUE(ConnectThroughPortDialog(own, sim->portPath()));
       ASSERT_TRUE(QTest::qWaitFor([&] { return !own.busy(); }, 5000));
     }
     if (c.fault) sim->faults().Add(link::kDisconnectCode, *c.fault);

@@ -49,7 +49,7 @@ class PortSharingTest : public WindowTest {
 TEST_F(PortSharingTest, TheCommandLineCannotOpenThePortOfTheConnectedWindow) {
   auto device = StartDevice();
   ASSERT_TRUE(device);
-  ASSERT_TRUE(ChoosePort(window, device->portPath()));
+  ASSERT_TRUE(ConnectThroughPortDialog(window, device->portPath()));
   ASSERT_TRUE(WaitIdle());
   ASSERT_EQ(window.portName(), device->portPath());
   if (::geteuid() == 0) {
@@ -90,7 +90,7 @@ TEST_F(PortSharingTest, TheWindowCannotOpenThePortOfARunningCommandLine) {
     ASSERT_TRUE(PlainOpenGetsThrough(device->portPath())) << "root passes the exclusive flag";
   }
 
-  EXPECT_FALSE(ChoosePort(window, device->portPath()));
+  EXPECT_FALSE(ConnectThroughPortDialog(window, device->portPath()));
   EXPECT_EQ(window.portName(), "");
   EXPECT_FALSE(channel.IsOpen());
   EXPECT_EQ(window.LogText(), "Trying to open port " + device->portPath() + "...    error.\r\n");
@@ -103,7 +103,7 @@ TEST_F(PortSharingTest, TheWindowCannotOpenThePortOfARunningCommandLine) {
   EXPECT_EQ(cli.exitCode(), 143);
   device->faults().Clear();
   const std::size_t mark = window.LogText().size();
-  ASSERT_TRUE(ChoosePort(window, device->portPath()));
+  ASSERT_TRUE(ConnectThroughPortDialog(window, device->portPath()));
   ASSERT_TRUE(WaitIdle());
   EXPECT_EQ(window.LogText().substr(mark),
             OpenLine(device->portPath()) + "Connecting...   success.\r\n");

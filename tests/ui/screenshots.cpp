@@ -85,7 +85,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   window.tabBar().setCurrentIndex(2);
-  if (!tarvo::ui::ChoosePort(window, sim->portPath()) ||
+  if (!tarvo::ui::ConnectThroughPortDialog(window, sim->portPath()) ||
       !QTest::qWaitFor([&] { return !window.busy(); }, 10000)) {
     std::fprintf(stderr, "ui_screenshots: cannot connect to the simulated device\n");
     return 1;

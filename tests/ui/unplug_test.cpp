@@ -118,7 +118,7 @@ class UnplugTest : public PortFolderWindowTest {
         window.MenuAction(menu::kAbout)->trigger();
         break;
       case Start::kConnect:
-        ChoosePort(window, path_);
+        ConnectThroughPortDialog(window, path_);
         break;
       case Start::kDisconnect:
         window.MenuAction(menu::kDisconnect)->trigger();
@@ -132,7 +132,7 @@ class UnplugTest : public PortFolderWindowTest {
   void RunBroken(const Case& c, const std::function<void()>& arm,
                  const std::function<void()>& goAway) {
     if (c.start != Start::kConnect) {
-      ASSERT_TRUE(ChoosePort(window, path_));
+      ASSERT_TRUE(ConnectThroughPortDialog(window, path_));
       ASSERT_TRUE(WaitIdle());
       ASSERT_EQ(window.portName(), path_);
     }
@@ -206,7 +206,7 @@ class UnplugTest : public PortFolderWindowTest {
     auto again = StartSimulator();
     ASSERT_TRUE(again);
     const std::size_t mark = window.LogText().size();
-    ASSERT_TRUE(ChoosePort(window, again->portPath()));
+    ASSERT_TRUE(ConnectThroughPortDialog(window, again->portPath()));
     ASSERT_TRUE(WaitIdle());
     const std::string connected = OpenLine(again->portPath()) + "Connecting...   success.\r\n";
     EXPECT_EQ(LogSince(mark), connected);

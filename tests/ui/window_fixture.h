@@ -77,7 +77,7 @@ class ConnectedWindowTest : public WindowTest {
     options.behaviour.connectDelay = std::chrono::milliseconds(0);
     sim = sim::Simulator::Start(std::move(options), error);
     ASSERT_NE(sim, nullptr) << error;
-    ASSERT_TRUE(ChoosePort(window, sim->portPath()));
+    ASSERT_TRUE(ConnectThroughPortDialog(window, sim->portPath()));
     ASSERT_TRUE(WaitIdle());
     ASSERT_EQ(window.LogText(), OpenLine(sim->portPath()) + "Connecting...   success.\r\n");
     ASSERT_EQ(window.portName(), sim->portPath());
