@@ -40,6 +40,7 @@
 #include "protocol/bulk_sequences.h"
 #include "sim/simulator.h"
 #include "ui/app_icon.h"
+#include "ui/choose_port.h"
 #include "ui/main_window.h"
 #include "ui/port_watcher.h"
 #include "ui/window_layout.h"
@@ -161,7 +162,7 @@ int RunReadAllMemoryChild(int argc, char** argv) {
     std::fprintf(stderr, "window_bench: %s\n", error.c_str());
     return 1;
   }
-  window.ConnectToPort(sim->portPath());
+  tarvo::ui::ConnectThroughPortDialog(window, sim->portPath());
   WaitWhileBusy(window);
   const std::size_t mark = window.LogText().size();
   window.MenuAction(tarvo::ui::menu::kReadAll)->trigger();
@@ -174,7 +175,7 @@ int RunReadAllMemoryChild(int argc, char** argv) {
   getrusage(RUSAGE_SELF, &usage);
   std::printf("%ld %ld %ld %zu\n", firstFrameKib, StatusKib("VmHWM"), usage.ru_maxrss,
               CountSuccesses(window.LogText().substr(mark)));
-  channel.ClosePort();
+  (void)channel.ClosePort();
   return 0;
 }
 
@@ -272,7 +273,7 @@ ReadTimes TimeReads(std::uint32_t baud, int runs, bool shown) {
 
     // Through the window: connect first (not timed), then click each button
     // as soon as the one before has finished.
-    window.ConnectToPort(sim->portPath());
+    tarvo::ui::ConnectThroughPortDialog(window, sim->portPath());
     WaitWhileBusy(window);
     const std::size_t mark = window.LogText().size();
     std::size_t next = 0;
@@ -291,7 +292,7 @@ ReadTimes TimeReads(std::uint32_t baud, int runs, bool shown) {
     times.window.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
     QObject::disconnect(connection);
     times.allSucceeded &= CountSuccesses(window.LogText().substr(mark)) == reads.size();
-    channel.ClosePort();
+    (void)channel.ClosePort();
   }
   return times;
 }

@@ -65,20 +65,16 @@ SerialChannel::SerialChannel() = default;
 
 SerialChannel::~SerialChannel() = default;
 
-bool SerialChannel::OpenPort(const std::string&) {
-  return true;
+sys::Result<void, SystemError> SerialChannel::OpenPort(const std::string&) {
+  return {};
 }
 
-bool SerialChannel::ClosePort() {
-  return true;
+sys::Result<void, SystemError> SerialChannel::ClosePort() {
+  return {};
 }
 
 bool SerialChannel::IsOpen() const {
   return fuzz::ScriptedDevice::Current() != nullptr;
-}
-
-int SerialChannel::lastError() const {
-  return 0;
 }
 
 Result<void> SerialChannel::WriteFrame(std::span<const std::uint8_t> frame) {

@@ -3,8 +3,7 @@
 #include <ostream>
 
 #include "link/handshake.h"
-#include "link/open_failure.h"
-#include "ports/serial_ports.h"
+#include "ports/open_port.h"
 #include "sys/shown_text.h"
 
 namespace tarvo::cli {
@@ -17,11 +16,10 @@ DeviceSession::DeviceSession(std::ostream& err, const SessionOptions& options, s
       progress_(err, options.progressBar, steps) {}
 
 bool DeviceSession::Open(const std::string& port) {
-  // COM7 is opened as \\.\COM7 on Windows.
-  const std::string devicePath = ports::DevicePath(port);
-  if (channel_.OpenPort(devicePath)) return true;
-  Say("cannot open port " + port + ": " +
-      link::OpenFailureReason(channel_.lastError(), devicePath));
+  // The profile commands' log is the device's exchange alone: no open line.
+  auto opened = ports::OpenPort(channel_, port, nullptr);
+  if (opened) return true;
+  Say("cannot open port " + port + ": " + opened.error().reason);
   return false;
 }
 

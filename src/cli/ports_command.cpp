@@ -3,8 +3,8 @@
 #include <nlohmann/json.hpp>
 #include <ostream>
 
-#include "cli/command_words.h"
 #include "cli/run_command.h"
+#include "cmdline/command_words.h"
 #include "ports/serial_ports.h"
 #include "sys/shown_text.h"
 
@@ -25,14 +25,15 @@ void PrintPortsHelp(std::ostream& out) {
 int PortsCommand(std::span<const std::string> args, const std::filesystem::path& virtualFolder,
                  std::ostream& out, std::ostream& err) {
   bool json = false;
-  CommandWords words("unknown argument ");
+  cmdline::CommandWords words("unknown argument ");
   words.Flag("--json", json);
   std::vector<std::string> extra;
   words.Words(extra);
-  auto error = words.Parse(args);
-  if (!error && !extra.empty()) error = "unknown argument " + extra.front();
-  if (error) {
-    err << "tarvoconfig-cli: " << sys::ShownText(*error) << " (see tarvoconfig-cli ports --help)\n";
+  auto parsed = words.Parse(args);
+  if (parsed && !extra.empty()) parsed = sys::Fail("unknown argument " + extra.front());
+  if (!parsed) {
+    err << "tarvoconfig-cli: " << sys::ShownText(parsed.error())
+        << " (see tarvoconfig-cli ports --help)\n";
     return kUsageError;
   }
   if (words.help()) {

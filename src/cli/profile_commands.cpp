@@ -4,9 +4,9 @@
 #include <ostream>
 #include <vector>
 
-#include "cli/command_words.h"
 #include "cli/output_file.h"
 #include "cli/profile_plan.h"
+#include "cmdline/command_words.h"
 #include "profile/profile_keys.h"
 #include "profile/profile_values.h"
 #include "profile/profile_words.h"
@@ -45,12 +45,13 @@ struct Usage {
 std::optional<Usage> ParseUsage(std::span<const std::string> args, std::string_view command,
                                 bool takesFile, std::ostream& out, std::ostream& err,
                                 void (*printHelp)(std::ostream&), int& status) {
-  CommandWords words;
+  cmdline::CommandWords words;
   CLI::Option* port = words.Value("--port");
   CLI::Option* output = takesFile ? nullptr : words.Value("-o,--output");
   std::vector<std::string> files;
   words.Words(files);
-  std::optional<std::string> error = words.Parse(args);
+  std::optional<std::string> error;
+  if (auto parsed = words.Parse(args); !parsed) error = parsed.error();
   if (!error && words.help()) {
     printHelp(out);
     status = kAllSucceeded;
@@ -58,8 +59,8 @@ std::optional<Usage> ParseUsage(std::span<const std::string> args, std::string_v
   }
   Usage usage;
   if (!error) {
-    usage.port = CommandWords::LastOf(port).value_or("");
-    if (output) usage.output = CommandWords::LastOf(output);
+    usage.port = cmdline::CommandWords::LastOf(port).value_or("");
+    if (output) usage.output = cmdline::CommandWords::LastOf(output);
     if (usage.port.empty()) {
       error = "--port PATH is required";
     } else if (takesFile && files.size() != 1) {
@@ -173,9 +174,8 @@ int ReadCommand(std::span<const std::string> args, std::ostream& out, std::ostre
   if (!unread.empty()) session.Say("not read, so left out of the profile: " + KeyList(unread));
   const std::string text = profile.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
   if (usage->output) {
-    std::string error;
-    if (!sys::WriteFileAtomically(*usage->output, text, error)) {
-      session.Say(error);
+    if (auto written = sys::WriteFileAtomically(*usage->output, text); !written) {
+      session.Say(written.error());
       return kUsageError;
     }
   } else if (!(out << text << std::flush)) {

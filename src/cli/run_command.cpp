@@ -1,19 +1,19 @@
 #include "cli/run_command.h"
 
-#include <charconv>
 #include <optional>
 #include <ostream>
 #include <vector>
 
-#include "cli/command_words.h"
 #include "cli/form_json.h"
 #include "cli/interrupt_watch.h"
 #include "cli/output_file.h"
+#include "cmdline/command_words.h"
+#include "cmdline/number_text.h"
 #include "link/device_link.h"
 #include "link/handshake.h"
-#include "link/open_failure.h"
+#include "link/log_sink.h"
 #include "link/serial_channel.h"
-#include "ports/serial_ports.h"
+#include "ports/open_port.h"
 #include "protocol/bulk_sequences.h"
 #include "protocol/control_inventory.h"
 #include "protocol/decimal.h"
@@ -27,6 +27,19 @@ namespace tarvo::cli {
 namespace {
 
 using protocol::ControlKind;
+
+// The log on standard output, each piece out as soon as it is written.
+class StreamLog : public link::LogSink {
+ public:
+  explicit StreamLog(std::ostream& out) : out_(out) {}
+  void AppendLog(std::string_view text) override {
+    out_.write(text.data(), static_cast<std::streamsize>(text.size()));
+    out_.flush();
+  }
+
+ private:
+  std::ostream& out_;
+};
 
 struct ControlPreset {
   const protocol::ControlDefinition* control;
@@ -53,20 +66,12 @@ struct UsageError {
   std::string message;
 };
 
-// A decimal int, or why not.
-struct ParsedInt {
-  std::optional<int> value;
-  bool outOfRange = false;  // digits only, but too many for any index or id
-};
+using cmdline::NumberProblem;
+using cmdline::ParseNumber;
+using Checked = sys::Result<void, UsageError>;
 
-ParsedInt ParseInt(std::string_view text) {
-  int value = 0;
-  const char* last = text.data() + text.size();
-  const auto [end, ec] = std::from_chars(text.data(), last, value);
-  if (end != last) return {};
-  if (ec == std::errc::result_out_of_range) return {std::nullopt, true};
-  if (ec != std::errc()) return {};
-  return {value};
+bool OutOfRange(const sys::Result<int, NumberProblem>& number) {
+  return !number && number.error() == NumberProblem::kOutOfRange;
 }
 
 // A value given or read, as standard error shows it: control characters in
@@ -81,43 +86,43 @@ std::string ControlName(const protocol::ControlDefinition& control) {
   return "control " + std::to_string(control.id) + " (" + std::string(control.key) + ")";
 }
 
-std::optional<UsageError> CheckPreset(const ControlPreset& preset) {
+Checked CheckPreset(const ControlPreset& preset) {
   const std::string& v = preset.value;
   switch (preset.control->kind) {
     case ControlKind::kEdit:
-      return std::nullopt;
+      return {};
     case ControlKind::kCheckbox:
-      if (v == "0" || v == "1") return std::nullopt;
+      if (v == "0" || v == "1") return {};
       return UsageError{"checkbox " + std::to_string(preset.control->id) + " takes 0 or 1"};
     case ControlKind::kList: {
-      const auto row = ParseInt(v).value;
+      const auto row = ParseNumber<int>(v);
       const int rows = static_cast<int>(preset.control->rows.size());
-      if (row && *row >= -1 && *row < rows) return std::nullopt;
+      if (row && *row >= -1 && *row < rows) return {};
       return UsageError{"list " + std::to_string(preset.control->id) + " takes a row from -1 to " +
                         std::to_string(rows - 1)};
     }
   }
-  return std::nullopt;
+  return {};
 }
 
-std::optional<UsageError> ParseSet(std::string_view text, RunOptions& options) {
+Checked ParseSet(std::string_view text, RunOptions& options) {
   const auto eq = text.find('=');
   if (eq == std::string_view::npos) return UsageError{"--set takes ID=VALUE"};
-  const auto id = ParseInt(text.substr(0, eq));
-  if (id.outOfRange) return UsageError{"no control with id " + std::string(text.substr(0, eq))};
-  if (!id.value) return UsageError{"--set takes ID=VALUE"};
-  const auto* control = protocol::FindControl(*id.value);
-  if (!control) return UsageError{"no control with id " + std::to_string(*id.value)};
+  const auto id = ParseNumber<int>(text.substr(0, eq));
+  if (OutOfRange(id)) return UsageError{"no control with id " + std::string(text.substr(0, eq))};
+  if (!id) return UsageError{"--set takes ID=VALUE"};
+  const auto* control = protocol::FindControl(*id);
+  if (!control) return UsageError{"no control with id " + std::to_string(*id)};
   ControlPreset preset{control, std::string(text.substr(eq + 1))};
-  if (auto error = CheckPreset(preset)) return error;
+  if (auto checked = CheckPreset(preset); !checked) return checked;
   options.presets.push_back(std::move(preset));
-  return std::nullopt;
+  return {};
 }
 
-std::optional<UsageError> ParseOperation(std::string_view word, RunOptions& options) {
+Checked ParseOperation(std::string_view word, RunOptions& options) {
   if (const auto sequence = protocol::FindSequence(word)) {
     for (const auto& call : *sequence) options.calls.push_back({call.entry, call.index});
-    return std::nullopt;
+    return {};
   }
   const auto colon = word.find(':');
   const std::string name(word.substr(0, colon));
@@ -126,27 +131,27 @@ std::optional<UsageError> ParseOperation(std::string_view word, RunOptions& opti
   if (colon == std::string_view::npos) {
     if (entry->indexCount > 0) return UsageError{name + " needs an index: NAME:INDEX"};
     options.calls.push_back({entry, 0});
-    return std::nullopt;
+    return {};
   }
   if (entry->indexCount == 0) return UsageError{name + " takes no index"};
   const std::string range = "0 to " + std::to_string(entry->indexCount - 1);
-  const auto index = ParseInt(word.substr(colon + 1));
-  if (!index.value && !index.outOfRange) {
+  const auto index = ParseNumber<int>(word.substr(colon + 1));
+  if (!index && !OutOfRange(index)) {
     return UsageError{"the index of " + name + " is not a number"};
   }
   // An index no setting has would send nothing or a bare "error.": it is
   // refused before the port is opened, however far out it lies.
-  if (index.outOfRange || *index.value < 0 || *index.value >= entry->indexCount) {
+  if (OutOfRange(index) || *index < 0 || *index >= entry->indexCount) {
     return UsageError{"the index of " + name + " is out of range: " + range};
   }
-  options.calls.push_back({entry, *index.value});
-  return std::nullopt;
+  options.calls.push_back({entry, *index});
+  return {};
 }
 
 // The options are found in any order (also as --name=value); --set values
 // and operations each keep their own order.
-std::optional<UsageError> ParseArgs(std::span<const std::string> args, RunOptions& options) {
-  CommandWords words;
+Checked ParseArgs(std::span<const std::string> args, RunOptions& options) {
+  cmdline::CommandWords words;
   CLI::Option* port = words.Value("--port");
   CLI::Option* sets = words.Value("--set");
   CLI::Option* formOut = words.Value("--form-out");
@@ -154,23 +159,23 @@ std::optional<UsageError> ParseArgs(std::span<const std::string> args, RunOption
   words.Flag("--form-keys", options.formKeys);
   std::vector<std::string> operations;
   words.Words(operations);
-  if (auto error = words.Parse(args)) return UsageError{*error};
+  if (auto parsed = words.Parse(args); !parsed) return UsageError{parsed.error()};
   options.help = words.help();
-  options.port = CommandWords::LastOf(port).value_or("");
-  options.formOut = CommandWords::LastOf(formOut);
-  for (const std::string& set : CommandWords::ValuesOf(sets)) {
-    if (auto error = ParseSet(set, options)) return error;
+  options.port = cmdline::CommandWords::LastOf(port).value_or("");
+  options.formOut = cmdline::CommandWords::LastOf(formOut);
+  for (const std::string& set : cmdline::CommandWords::ValuesOf(sets)) {
+    if (auto parsed = ParseSet(set, options); !parsed) return parsed;
   }
   for (const std::string& word : operations) {
-    if (auto error = ParseOperation(word, options)) return error;
+    if (auto parsed = ParseOperation(word, options); !parsed) return parsed;
   }
-  if (options.help) return std::nullopt;
+  if (options.help) return {};
   if (options.port.empty()) return UsageError{"--port PATH is required"};
   // Opening the port alone would tell nothing and still take the device.
   if (options.calls.empty() && !options.connect) {
     return UsageError{"no operation given: name at least one, or --connect"};
   }
-  return std::nullopt;
+  return {};
 }
 
 void ApplyPreset(protocol::Form& form, const ControlPreset& preset) {
@@ -183,7 +188,7 @@ void ApplyPreset(protocol::Form& form, const ControlPreset& preset) {
       form.SetChecked(id, preset.value == "1");
       break;
     case ControlKind::kList:
-      form.Select(id, *ParseInt(preset.value).value);
+      form.Select(id, *ParseNumber<int>(preset.value));
       break;
   }
 }
@@ -252,8 +257,8 @@ void PrintRunHelp(std::ostream& out) {
 int RunCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err,
                const RunTiming& timing) {
   RunOptions options;
-  if (auto error = ParseArgs(args, options)) {
-    err << "tarvoconfig-cli: " << sys::ShownText(error->message)
+  if (auto parsed = ParseArgs(args, options); !parsed) {
+    err << "tarvoconfig-cli: " << sys::ShownText(parsed.error().message)
         << " (see tarvoconfig-cli run --help)\n";
     return kUsageError;
   }
@@ -276,22 +281,16 @@ int RunCommand(std::span<const std::string> args, std::ostream& out, std::ostrea
   const InterruptWatch interrupts(channel);
   // The log opens as the port dialog's does: the device path (\\.\COM7 for
   // COM7 on Windows), then how the open went.
-  const std::string devicePath = ports::DevicePath(options.port);
-  out << ports::kTryingToOpenPort << devicePath << ports::kOpenProgressEnd << std::flush;
-  if (!channel.OpenPort(devicePath)) {
-    out << ports::kOpenError << std::flush;
+  StreamLog log(out);
+  if (auto opened = ports::OpenPort(channel, options.port, &log); !opened) {
     err << "tarvoconfig-cli: cannot open port " << sys::ShownText(options.port) << ": "
-        << link::OpenFailureReason(channel.lastError(), devicePath) << "\n";
+        << opened.error().reason << "\n";
     return kUsageError;
   }
-  out << ports::kOpenSuccess << std::flush;
   link::DeviceLink deviceLink(channel, timing.link);
   protocol::MemoryForm form;
   ApplyPresets(form, options.presets, err);
-  form.OnLog([&out](std::string_view text) {
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.flush();
-  });
+  form.OnLog([&log](std::string_view text) { log.AppendLog(text); });
 
   std::string_view running;
   protocol::AuxDeviceCache auxDevices;
@@ -333,13 +332,13 @@ int RunCommand(std::span<const std::string> args, std::ostream& out, std::ostrea
     err << "tarvoconfig-cli: cannot write the log to standard output\n";
     return kUsageError;
   }
-  std::string formError;
-  if (options.formOut &&
-      !sys::WriteFileAtomically(
-          *options.formOut, FormToJson(form, options.formKeys ? FormNames::kKeys : FormNames::kIds),
-          formError)) {
-    err << "tarvoconfig-cli: " << sys::ShownText(formError) << "\n";
-    return kUsageError;
+  if (options.formOut) {
+    const auto written = sys::WriteFileAtomically(
+        *options.formOut, FormToJson(form, options.formKeys ? FormNames::kKeys : FormNames::kIds));
+    if (!written) {
+      err << "tarvoconfig-cli: " << sys::ShownText(written.error()) << "\n";
+      return kUsageError;
+    }
   }
   return allSucceeded ? kAllSucceeded : kSomeFailed;
 }

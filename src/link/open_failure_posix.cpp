@@ -25,24 +25,25 @@ std::string PortGroup(const std::string& path) {
 
 }  // namespace
 
-std::string OpenFailureReason(int error, const std::string& path) {
+OpenFailure ClassifyOpenFailure(int error, const std::string& path) {
   switch (error) {
     case EBUSY:
-      return "it is held by another program";
+      return {OpenFailureKind::kHeld, "it is held by another program"};
     case EACCES:
     case EPERM: {
       const std::string group = PortGroup(path);
-      return "permission denied: join the group " + group + " (sudo usermod -aG " + group +
-             " $USER), then log in again";
+      return {OpenFailureKind::kPermission, "permission denied: join the group " + group +
+                                                " (sudo usermod -aG " + group +
+                                                " $USER), then log in again"};
     }
     case ENOENT:
-      return "there is no such port";
+      return {OpenFailureKind::kMissing, "there is no such port"};
     case ENODEV:
     case ENXIO:
     case EIO:
-      return "the port is gone";
+      return {OpenFailureKind::kGone, "the port is gone"};
     default:
-      return std::strerror(error);
+      return {OpenFailureKind::kOther, std::strerror(error)};
   }
 }
 

@@ -9,8 +9,15 @@
 #include <string>
 
 #include "link/link_result.h"
+#include "sys/result.h"
 
 namespace tarvo::link {
+
+// The system's code for why a port could not be opened or closed: errno, or
+// GetLastError() on Windows; ClassifyOpenFailure turns it into words.
+struct SystemError {
+  int code;
+};
 
 class SerialChannel {
  public:
@@ -22,17 +29,14 @@ class SerialChannel {
   // Opens `path` (a device such as /dev/ttyUSB0, or \\.\COM7 on Windows)
   // read/write for this program alone, puts the line in raw 8-bit mode (speed
   // untouched) and asks the driver for low latency where it has such a mode.
-  // False when the port cannot be opened or is held by someone else; no port
+  // Fails when the port cannot be opened or is held by someone else; no port
   // is open then.
-  bool OpenPort(const std::string& path);
-  // Drops DTR, gives up the exclusive hold and closes. True with no port
-  // open. False when the close reported an error; the port is released all
+  sys::Result<void, SystemError> OpenPort(const std::string& path);
+  // Drops DTR, gives up the exclusive hold and closes. Done with no port
+  // open. Fails when the close reported an error; the port is released all
   // the same (the system frees it), so it never counts as open afterwards.
-  bool ClosePort();
+  sys::Result<void, SystemError> ClosePort();
   bool IsOpen() const;
-  // The system's code for why the last OpenPort or ClosePort failed (errno,
-  // or GetLastError() on Windows), for the log.
-  int lastError() const;
 
   // Writes the whole frame; a short write starts again from the first byte
   // (the frame's leading 0x00 makes the receiver drop the partial copy).

@@ -96,7 +96,6 @@ struct SerialChannel::Impl {
   // a wait; `cancelPending` says so without a system call.
   sys::UniqueFd cancel{::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)};
   std::atomic<bool> cancelPending{false};
-  int lastError = 0;
   // What one read() brought beyond the byte it was made for, handed out
   // first as the port's own buffer would hand it out: a reply that has
   // arrived costs one wait and one read, not two system calls a byte.
@@ -108,57 +107,46 @@ struct SerialChannel::Impl {
 SerialChannel::SerialChannel() : impl_(std::make_unique<Impl>()) {}
 
 SerialChannel::~SerialChannel() {
-  ClosePort();
+  (void)ClosePort();
 }
 
 bool SerialChannel::IsOpen() const {
   return impl_->fd.valid();
 }
 
-int SerialChannel::lastError() const {
-  return impl_->lastError;
-}
-
-bool SerialChannel::OpenPort(const std::string& path) {
-  ClosePort();
+sys::Result<void, SystemError> SerialChannel::OpenPort(const std::string& path) {
+  (void)ClosePort();
   sys::UniqueFd fd(::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
-  if (!fd.valid()) {
-    impl_->lastError = errno;
-    return false;
-  }
+  if (!fd.valid()) return SystemError{errno};
   // flock keeps out other programs that honour it; TIOCEXCL keeps out every
   // other open() of the tty, except root's. Root gets past TIOCEXCL and stops
   // at the lock: both mean the port is held, and say so alike (EBUSY).
   if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
-    impl_->lastError = errno == EWOULDBLOCK ? EBUSY : errno;
-    return false;
+    return SystemError{errno == EWOULDBLOCK ? EBUSY : errno};
   }
   if (::ioctl(fd.get(), TIOCEXCL) != 0 || !MakeRaw(fd.get())) {
-    impl_->lastError = errno;
+    const int error = errno;
     // The exclusive flag belongs to the tty, not to this descriptor: leave
     // none behind on a port we do not keep.
     (void)::ioctl(fd.get(), TIOCNXCL);
-    return false;
+    return SystemError{error};
   }
   AskForLowLatency(fd.get());
   int dtr = TIOCM_DTR;
   (void)::ioctl(fd.get(), TIOCMBIS, &dtr);  // a pseudo-terminal has no DTR
   impl_->fd = std::move(fd);
-  return true;
+  return {};
 }
 
-bool SerialChannel::ClosePort() {
-  if (!impl_->fd.valid()) return true;
+sys::Result<void, SystemError> SerialChannel::ClosePort() {
+  if (!impl_->fd.valid()) return {};
   // Bytes read ahead go with the port, as its own buffer does.
   impl_->readAheadNext = impl_->readAheadEnd = 0;
   int dtr = TIOCM_DTR;
   (void)::ioctl(impl_->fd.get(), TIOCMBIC, &dtr);
   (void)::ioctl(impl_->fd.get(), TIOCNXCL);
-  if (impl_->fd.reset() != 0) {
-    impl_->lastError = errno;
-    return false;
-  }
-  return true;
+  if (impl_->fd.reset() != 0) return SystemError{errno};
+  return {};
 }
 
 Result<void> SerialChannel::WriteFrame(std::span<const std::uint8_t> frame) {

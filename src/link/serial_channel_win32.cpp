@@ -94,7 +94,6 @@ struct SerialChannel::Impl {
   // Signalled while a cancel is pending; lives as long as the channel, port
   // or not, so a cancel that comes between two ports is not lost.
   HANDLE cancel = NewManualResetEvent();
-  DWORD lastError = 0;
   // A byte that a read took after all while it was being cancelled: it is the
   // next byte the channel hands out.
   std::optional<std::uint8_t> held;
@@ -137,56 +136,45 @@ struct SerialChannel::Impl {
 SerialChannel::SerialChannel() : impl_(std::make_unique<Impl>()) {}
 
 SerialChannel::~SerialChannel() {
-  ClosePort();
+  (void)ClosePort();
 }
 
 bool SerialChannel::IsOpen() const {
   return impl_->port != INVALID_HANDLE_VALUE;
 }
 
-int SerialChannel::lastError() const {
-  return static_cast<int>(impl_->lastError);
-}
-
-bool SerialChannel::OpenPort(const std::string& path) {
-  ClosePort();
+sys::Result<void, SystemError> SerialChannel::OpenPort(const std::string& path) {
+  (void)ClosePort();
   if (!impl_->readDone || !impl_->writeDone || !impl_->cancel) {
-    impl_->lastError = ERROR_NOT_ENOUGH_MEMORY;
-    return false;
+    return SystemError{ERROR_NOT_ENOUGH_MEMORY};
   }
   const std::wstring widePath = sys::WideText(path);
   // Share mode 0: no other program may open the port while we hold it.
   HANDLE port = ::CreateFileW(widePath.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
                               OPEN_EXISTING, FILE_FLAG_OVERLAPPED, nullptr);
-  if (port == INVALID_HANDLE_VALUE) {
-    impl_->lastError = ::GetLastError();
-    return false;
-  }
+  if (port == INVALID_HANDLE_VALUE) return SystemError{static_cast<int>(::GetLastError())};
   if (!MakeRaw(port) || !SetTimeouts(port)) {
-    impl_->lastError = ::GetLastError();
+    const DWORD error = ::GetLastError();
     ::CloseHandle(port);
-    return false;
+    return SystemError{static_cast<int>(error)};
   }
   // A port without modem lines (a virtual one) refuses, and that is fine.
   (void)::EscapeCommFunction(port, SETDTR);
   impl_->port = port;
   impl_->held.reset();
-  return true;
+  return {};
 }
 
-bool SerialChannel::ClosePort() {
-  if (impl_->port == INVALID_HANDLE_VALUE) return true;
+sys::Result<void, SystemError> SerialChannel::ClosePort() {
+  if (impl_->port == INVALID_HANDLE_VALUE) return {};
   (void)::EscapeCommFunction(impl_->port, CLRDTR);
   const HANDLE port = impl_->port;
   // The handle is given up whatever CloseHandle says: a handle whose close
   // failed cannot be used again, so the port never counts as open afterwards.
   impl_->port = INVALID_HANDLE_VALUE;
   impl_->held.reset();
-  if (!::CloseHandle(port)) {
-    impl_->lastError = ::GetLastError();
-    return false;
-  }
-  return true;
+  if (!::CloseHandle(port)) return SystemError{static_cast<int>(::GetLastError())};
+  return {};
 }
 
 Result<void> SerialChannel::WriteFrame(std::span<const std::uint8_t> frame) {

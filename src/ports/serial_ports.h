@@ -25,14 +25,6 @@ struct SerialPort {
 // already such a path is kept).
 std::string DevicePath(std::string_view portName);
 
-// The log line of opening a port: kTryingToOpenPort, the device path,
-// kOpenProgressEnd, then kOpenSuccess or kOpenError (four blanks then stand
-// between the dots and the word).
-inline constexpr std::string_view kTryingToOpenPort = "Trying to open port ";
-inline constexpr std::string_view kOpenProgressEnd = "...   ";
-inline constexpr std::string_view kOpenSuccess = "success.\r\n";
-inline constexpr std::string_view kOpenError = " error.\r\n";
-
 // "%s : %s": the path, " : ", the description.
 std::string PortEntryText(const SerialPort& port);
 

@@ -166,22 +166,19 @@ void VirtualPortEntry::Remove() {
   file_.clear();
 }
 
-std::optional<VirtualPortEntry> RegisterVirtualPort(const fs::path& folder, const VirtualPort& port,
-                                                    std::string& error) {
+sys::Result<VirtualPortEntry, std::string> RegisterVirtualPort(const fs::path& folder,
+                                                               const VirtualPort& port) {
   std::error_code ec;
   fs::create_directories(folder, ec);
-  if (ec) {
-    error = "cannot create " + folder.string() + ": " + ec.message();
-    return std::nullopt;
-  }
+  if (ec) return sys::Fail("cannot create " + folder.string() + ": " + ec.message());
   const fs::path file = folder / EntryName(port.path);
   std::ostringstream text;
   text << "path=" << port.path << "\ndescription=" << port.description << "\npid=" << ::getpid()
        << "\n";
   // Written whole and renamed into place, so a folder watcher never sees a
   // half-written entry.
-  if (!sys::WriteFileAtomically(file, text.str(), error, {.newFileMode = 0644})) {
-    return std::nullopt;
+  if (auto written = sys::WriteFileAtomically(file, text.str(), {.newFileMode = 0644}); !written) {
+    return sys::Fail(written.error());
   }
   return VirtualPortEntry(file);
 }

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "sys/result.h"
+
 namespace tarvo::ports {
 
 inline constexpr const char* kSimulatedDeviceDescription = "Simulated device";
@@ -66,9 +68,9 @@ class VirtualPortEntry {
 
 // Writes an entry for `port` into `folder` (created if need be), owned by this
 // process. The entry appears whole or not at all: readers never see a
-// half-written file. nullopt with `error` set when the folder cannot be
+// half-written file. Fails with what went wrong when the folder cannot be
 // written.
-std::optional<VirtualPortEntry> RegisterVirtualPort(const std::filesystem::path& folder,
-                                                    const VirtualPort& port, std::string& error);
+sys::Result<VirtualPortEntry, std::string> RegisterVirtualPort(const std::filesystem::path& folder,
+                                                               const VirtualPort& port);
 
 }  // namespace tarvo::ports

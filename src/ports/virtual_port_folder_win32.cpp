@@ -33,11 +33,10 @@ void VirtualPortEntry::Remove() {
   file_.clear();
 }
 
-std::optional<VirtualPortEntry> RegisterVirtualPort(const std::filesystem::path& /*folder*/,
-                                                    const VirtualPort& /*port*/,
-                                                    std::string& error) {
-  error = "Windows has no virtual-port folder: register the port as a COM port instead";
-  return std::nullopt;
+sys::Result<VirtualPortEntry, std::string> RegisterVirtualPort(
+    const std::filesystem::path& /*folder*/, const VirtualPort& /*port*/) {
+  return sys::Fail(
+      std::string("Windows has no virtual-port folder: register the port as a COM port instead"));
 }
 
 }  // namespace tarvo::ports

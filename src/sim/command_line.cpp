@@ -1,14 +1,17 @@
 #include "sim/command_line.h"
 
-#include <CLI/CLI.hpp>
-#include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <optional>
 
-#include "sim/option_text.h"
+#include "cmdline/command_words.h"
+#include "cmdline/number_text.h"
 #include "wire/mac_text.h"
 
 namespace tarvo::sim {
+
+using cmdline::ParseNumber;
+using cmdline::Split;
 
 std::string UsageText() {
   return R"(Usage: tarvo-sim [options]
@@ -56,174 +59,139 @@ Fault kinds:
 )";
 }
 
-bool ParseAuxList(std::string_view text, std::vector<AuxDevice>& out) {
-  out.clear();
-  if (text == "none") return true;
+std::optional<std::vector<AuxDevice>> ParseAuxList(std::string_view text) {
+  std::vector<AuxDevice> list;
+  if (text == "none") return list;
   for (std::string_view item : Split(text, ',')) {
     const auto fields = Split(item, ':');
-    unsigned type = 0, value = 0;
-    if (fields.size() != 3 || !ParseNumber(fields[0], type) || type > 255 ||
-        !ParseNumber(fields[2], value) || value > 255) {
-      return false;
-    }
+    if (fields.size() != 3) return std::nullopt;
+    const auto type = ParseNumber<unsigned>(fields[0]);
+    const auto value = ParseNumber<unsigned>(fields[2]);
     const auto mac = wire::ParseMacText(fields[1]);
-    if (!mac) return false;
-    out.push_back({static_cast<std::uint8_t>(type), *mac, static_cast<std::uint8_t>(value)});
+    if (!type || *type > 255 || !value || *value > 255 || !mac) return std::nullopt;
+    list.push_back({static_cast<std::uint8_t>(*type), *mac, static_cast<std::uint8_t>(*value)});
   }
-  return true;
+  return list;
 }
 
 namespace {
 
-// The options as given: CLI11 finds them on the command line, in any order
-// and also as --name=value; their values are read here, so that every
-// message stays the program's own.
-struct GivenOptions {
-  CLI::App app;
-  bool help = false;
-  bool trace = false;
-  bool noRegister = false;
-  // A value option may appear without a value: CLI11 then records an empty
-  // one, and the reader tells that from a value given empty.
-  CLI::Option* Value(const std::string& name, CLI::MultiOptionPolicy policy) {
-    return app.add_option(name)->expected(0, 1)->multi_option_policy(policy);
-  }
-  CLI::Option* state = nullptr;
-  CLI::Option* connectDelay = nullptr;
-  CLI::Option* baud = nullptr;
-  CLI::Option* aux = nullptr;
-  CLI::Option* faults = nullptr;
-  CLI::Option* randomFaults = nullptr;
-  CLI::Option* faultKinds = nullptr;
-  CLI::Option* seed = nullptr;
+using Checked = sys::Result<void, std::string>;
 
-  GivenOptions() {
-    app.set_help_flag();
-    app.allow_extras();
-    app.add_flag("-h,--help", help);
-    app.add_flag("--trace", trace);
-    app.add_flag("--no-register", noRegister);
-    using Policy = CLI::MultiOptionPolicy;
-    state = Value("--state", Policy::TakeLast);
-    connectDelay = Value("--connect-delay", Policy::TakeLast);
-    baud = Value("--baud", Policy::TakeLast);
-    aux = Value("--aux", Policy::TakeLast);
-    faults = Value("--fault", Policy::TakeAll);
-    randomFaults = Value("--random-faults", Policy::TakeLast);
-    faultKinds = Value("--fault-kinds", Policy::TakeLast);
-    seed = Value("--seed", Policy::TakeLast);
-  }
-};
+Checked Bad(const CLI::Option* option, std::string_view value) {
+  return sys::Fail("bad value for " + option->get_name() + ": \"" + std::string(value) + "\"");
+}
 
-// Reads the values of the options; the first problem ends it.
-class ValueReader {
- public:
-  ValueReader(std::span<const std::string_view> args, std::string& error)
-      : args_(args), error_(error) {}
-
-  // The option's last value; false when it was not given or (with `error`
-  // set) given without a value.
-  bool Take(const CLI::Option* option, std::string& value) {
-    if (!ok() || option->count() == 0) return false;
-    if (!HasValues(option)) return false;
-    value = option->results().back();
-    return true;
-  }
-  // False with `error` set when the option appeared without its value.
-  bool HasValues(const CLI::Option* option) {
-    const auto& values = option->results();
-    if (std::find(values.begin(), values.end(), "") == values.end()) return true;
-    const std::string name = option->get_name();
-    for (std::size_t i = 0; i < args_.size(); ++i) {
-      if (args_[i] == name && (i + 1 == args_.size() || args_[i + 1].starts_with("-"))) {
-        return Fail(name + " needs a value");
-      }
-    }
-    return true;
-  }
-  bool Bad(const CLI::Option* option, std::string_view value) {
-    return Fail("bad value for " + option->get_name() + ": \"" + std::string(value) + "\"");
-  }
-  bool Fail(std::string message) {
-    if (ok()) error_ = std::move(message);
-    return false;
-  }
-  bool ok() const { return error_.empty(); }
-
- private:
-  std::span<const std::string_view> args_;
-  std::string& error_;
+// What an option's values do to the options. Each option's last value counts,
+// but --fault's every value.
+struct OptionStep {
+  CLI::Option* option;
+  std::function<Checked(const std::vector<std::string>& values)> apply;
 };
 
 }  // namespace
 
-bool ParseCommandLine(std::span<const std::string_view> args, CommandLine& out,
-                      std::string& error) {
-  GivenOptions given;
-  // CLI11 takes the words last first.
-  std::vector<std::string> words(args.rbegin(), args.rend());
-  try {
-    given.app.parse(words);
-  } catch (const CLI::ParseError& e) {
-    error = e.what();
-    return false;
-  }
-  error.clear();
-  if (!given.app.remaining().empty()) {
-    error = "unknown option " + given.app.remaining().front();
-    return false;
-  }
-
+// The options are found by CLI11 on the command line, in any order and also
+// as --name=value; their values are read here, one option after the other,
+// so that every message stays the program's own and the first problem in
+// this order is the one reported.
+sys::Result<CommandLine, std::string> ParseCommandLine(std::span<const std::string_view> args) {
+  cmdline::CommandWords words;
+  bool trace = false;
+  bool noRegister = false;
+  words.Flag("--trace", trace);
+  words.Flag("--no-register", noRegister);
+  CommandLine out;
   SimulatorOptions& o = out.options;
-  out.help = given.help;
-  o.registerPort = !given.noRegister;
-  if (given.trace) {
+  std::optional<unsigned> percent;
+  std::vector<FaultKind> kinds;
+  std::uint32_t seed = 1;
+  CLI::Option* state = words.Value("--state");
+  CLI::Option* connectDelay = words.Value("--connect-delay");
+  CLI::Option* baud = words.Value("--baud");
+  CLI::Option* aux = words.Value("--aux");
+  CLI::Option* faults = words.Value("--fault");
+  CLI::Option* randomFaults = words.Value("--random-faults");
+  CLI::Option* faultKinds = words.Value("--fault-kinds");
+  CLI::Option* seedOption = words.Value("--seed");
+  const OptionStep steps[] = {
+      {state,
+       [&](const auto& values) -> Checked {
+         if (values.back().empty()) return Bad(state, values.back());
+         o.statePath = values.back();
+         return {};
+       }},
+      {connectDelay,
+       [&](const auto& values) -> Checked {
+         const auto ms = ParseNumber<unsigned>(values.back());
+         if (!ms) return Bad(connectDelay, values.back());
+         o.behaviour.connectDelay = std::chrono::milliseconds(*ms);
+         return {};
+       }},
+      {baud,
+       [&](const auto& values) -> Checked {
+         const auto rate = ParseNumber<unsigned>(values.back());
+         if (!rate || *rate == 0) return Bad(baud, values.back());
+         o.baud = *rate;
+         return {};
+       }},
+      {aux,
+       [&](const auto& values) -> Checked {
+         auto list = ParseAuxList(values.back());
+         if (!list) return Bad(aux, values.back());
+         o.adjustState = [list = std::move(*list)](DeviceState& s) { s.auxDevices = list; };
+         return {};
+       }},
+      {faults,
+       [&](const auto& values) -> Checked {
+         for (const std::string& fault : values) {
+           if (auto added = AddFaultOption(o.faults, fault); !added) return added;
+         }
+         return {};
+       }},
+      {randomFaults,
+       [&](const auto& values) -> Checked {
+         const auto pct = ParseNumber<unsigned>(values.back());
+         if (!pct || *pct > 100) return Bad(randomFaults, values.back());
+         percent = *pct;
+         return {};
+       }},
+      {faultKinds,
+       [&](const auto& values) -> Checked {
+         for (std::string_view name : Split(values.back(), ',')) {
+           const auto kind = ParseFaultKind(name);
+           if (!kind) return Bad(faultKinds, values.back());
+           kinds.push_back(*kind);
+         }
+         return {};
+       }},
+      {seedOption,
+       [&](const auto& values) -> Checked {
+         const auto number = ParseNumber<std::uint32_t>(values.back());
+         if (!number) return Bad(seedOption, values.back());
+         seed = *number;
+         return {};
+       }},
+  };
+
+  const std::vector<std::string> given(args.begin(), args.end());
+  if (auto parsed = words.Parse(given, false); !parsed) return sys::Fail(parsed.error());
+  out.help = words.help();
+  o.registerPort = !noRegister;
+  if (trace) {
     o.trace = [](std::string_view line) {
       std::fprintf(stderr, "tarvo-sim: %.*s\n", static_cast<int>(line.size()), line.data());
     };
   }
-  ValueReader read(args, error);
-  std::string v;
-  if (read.Take(given.state, v)) {
-    if (v.empty()) return read.Bad(given.state, v);
-    o.statePath = v;
-  }
-  if (read.Take(given.connectDelay, v)) {
-    unsigned ms = 0;
-    if (!ParseNumber(v, ms)) return read.Bad(given.connectDelay, v);
-    o.behaviour.connectDelay = std::chrono::milliseconds(ms);
-  }
-  if (read.Take(given.baud, v) && (!ParseNumber(v, o.baud) || o.baud == 0)) {
-    return read.Bad(given.baud, v);
-  }
-  if (read.Take(given.aux, v)) {
-    std::vector<AuxDevice> list;
-    if (!ParseAuxList(v, list)) return read.Bad(given.aux, v);
-    o.adjustState = [list](DeviceState& s) { s.auxDevices = list; };
-  }
-  if (given.faults->count() > 0 && !read.HasValues(given.faults)) return false;
-  for (const std::string& fault : given.faults->results()) {
-    if (!AddFaultOption(o.faults, fault, error)) return false;
-  }
-  std::optional<unsigned> percent;
-  if (read.Take(given.randomFaults, v)) {
-    unsigned pct = 0;
-    if (!ParseNumber(v, pct) || pct > 100) return read.Bad(given.randomFaults, v);
-    percent = pct;
-  }
-  std::vector<FaultKind> kinds;
-  if (read.Take(given.faultKinds, v)) {
-    for (std::string_view name : Split(v, ',')) {
-      const auto kind = ParseFaultKind(name);
-      if (!kind) return read.Bad(given.faultKinds, v);
-      kinds.push_back(*kind);
+  for (const OptionStep& step : steps) {
+    if (step.option->count() == 0) continue;
+    if (auto checked = words.CheckValue(step.option); !checked) return sys::Fail(checked.error());
+    if (auto applied = step.apply(cmdline::CommandWords::ValuesOf(step.option)); !applied) {
+      return sys::Fail(applied.error());
     }
   }
-  std::uint32_t seed = 1;
-  if (read.Take(given.seed, v) && !ParseNumber(v, seed)) return read.Bad(given.seed, v);
-  if (!read.ok()) return false;
   if (percent) o.faults.SetRandom(seed, *percent, kinds);
-  return true;
+  return out;
 }
 
 }  // namespace tarvo::sim

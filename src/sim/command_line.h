@@ -1,11 +1,13 @@
 // The options of the tarvo-sim program.
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
 #include "sim/simulator.h"
+#include "sys/result.h"
 
 namespace tarvo::sim {
 
@@ -14,13 +16,14 @@ struct CommandLine {
   bool help = false;
 };
 
-// Fills `out` from the arguments (without the program name). False with
-// `error` on an unknown option or a bad value.
-bool ParseCommandLine(std::span<const std::string_view> args, CommandLine& out, std::string& error);
+// The options of the arguments (without the program name), or what is wrong
+// with them: an unknown option or a bad value.
+sys::Result<CommandLine, std::string> ParseCommandLine(std::span<const std::string_view> args);
 
 std::string UsageText();
 
-// "none", or TYPE:MAC:VALUE[,TYPE:MAC:VALUE...] with decimal type and value.
-bool ParseAuxList(std::string_view text, std::vector<AuxDevice>& out);
+// "none", or TYPE:MAC:VALUE[,TYPE:MAC:VALUE...] with decimal type and value;
+// nullopt when the text is neither.
+std::optional<std::vector<AuxDevice>> ParseAuxList(std::string_view text);
 
 }  // namespace tarvo::sim

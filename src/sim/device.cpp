@@ -169,12 +169,13 @@ Response Device::Decide(CommandCode code, std::span<const std::uint8_t> data, co
   if (!response.changed || (fault && fault->kind == FaultKind::kForget)) return response;
   // Saved before the reply goes out: what the device acknowledges survives a
   // kill; what it could not save it does not acknowledge.
-  std::string error;
-  if (!config_.statePath.empty() && !SaveStateFile(config_.statePath, next, error)) {
-    Trace("state not saved: " + error);
-    std::fprintf(stderr, "tarvo-sim: %s\n", error.c_str());
-    if (IsIndexed(code) && !data.empty()) return RefuseIndexed(data[0], kStorageFailed);
-    return Refuse(kStorageFailed);
+  if (!config_.statePath.empty()) {
+    if (auto saved = SaveStateFile(config_.statePath, next); !saved) {
+      Trace("state not saved: " + saved.error());
+      std::fprintf(stderr, "tarvo-sim: %s\n", saved.error().c_str());
+      if (IsIndexed(code) && !data.empty()) return RefuseIndexed(data[0], kStorageFailed);
+      return Refuse(kStorageFailed);
+    }
   }
   state_ = std::move(next);
   return response;

@@ -1,11 +1,10 @@
 #include "sim/faults.h"
 
-#include "sim/option_text.h"
-
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <utility>
+
+#include "cmdline/number_text.h"
 
 namespace tarvo::sim {
 namespace {
@@ -110,50 +109,66 @@ std::optional<Fault> FaultPlan::Take(CommandCode code) {
 
 namespace {
 
+using cmdline::ParseNumber;
+
 // A kind's parameter as given: 0 means 0 (no delay, no junk), never "the
 // default"; what the kind cannot carry out is refused rather than cut.
-bool ParseFaultParam(FaultKind kind, std::string_view text, std::uint32_t& out) {
+std::optional<std::uint32_t> ParseFaultParam(FaultKind kind, std::string_view text) {
+  // A command code is written as codes are: hex with 0x, or decimal.
+  const bool hex =
+      kind == FaultKind::kWrongCode && (text.starts_with("0x") || text.starts_with("0X"));
+  const auto number = ParseNumber<std::uint32_t>(text, hex ? 16 : 10);
+  if (!number) return std::nullopt;
+  std::uint32_t least = 0, most = UINT32_MAX;
   switch (kind) {
-    case FaultKind::kWrongCode:  // a command code, written as codes are
-      return ParseNumber(text, out, text.starts_with("0x") || text.starts_with("0X") ? 16 : 10) &&
-             out <= 0xFFFF;
+    case FaultKind::kWrongCode:
+      most = 0xFFFF;
+      break;
     case FaultKind::kRefused:  // status 0 would be an acceptance
-      return ParseNumber(text, out) && out >= 1 && out <= 0xFF;
+      least = 1;
+      most = 0xFF;
+      break;
     case FaultKind::kLengthOverrun:  // the length byte holds at most 255
-      return ParseNumber(text, out) && out <= 0xFF;
+      most = 0xFF;
+      break;
     case FaultKind::kNoise:
-      return ParseNumber(text, out) && out <= kMaxNoise;
+      most = kMaxNoise;
+      break;
     default:
-      return ParseNumber(text, out);
+      break;
   }
+  if (*number < least || *number > most) return std::nullopt;
+  return *number;
 }
 
 }  // namespace
 
-bool AddFaultOption(FaultPlan& plan, std::string_view text, std::string& error) {
-  const auto parts = Split(text, ':');
-  error = "bad fault \"" + std::string(text) + "\" (want CODE:KIND[:PARAM[:FRAME]])";
-  if (parts.size() < 2 || parts.size() > 4) return false;
+sys::Result<void, std::string> AddFaultOption(FaultPlan& plan, std::string_view text) {
+  const auto bad =
+      sys::Fail("bad fault \"" + std::string(text) + "\" (want CODE:KIND[:PARAM[:FRAME]])");
+  const auto parts = cmdline::Split(text, ':');
+  if (parts.size() < 2 || parts.size() > 4) return bad;
   const auto kind = ParseFaultKind(parts[1]);
-  if (!kind) return false;
+  if (!kind) return bad;
   Fault fault{*kind};
-  std::uint32_t number = 0;
   if (parts.size() >= 3 && !parts[2].empty()) {
-    if (!ParseFaultParam(*kind, parts[2], number)) return false;
-    fault.param = number;
+    const auto param = ParseFaultParam(*kind, parts[2]);
+    if (!param) return bad;
+    fault.param = *param;
   }
   if (parts.size() == 4) {
-    if (!ParseNumber(parts[3], number) || number > 255) return false;
-    fault.frame = static_cast<std::uint8_t>(number);
+    const auto frame = ParseNumber<unsigned>(parts[3]);
+    if (!frame || *frame > 255) return bad;
+    fault.frame = static_cast<std::uint8_t>(*frame);
   }
   if (parts[0] == "any") {
     plan.AddForAny(fault, FaultPlan::kForever);
-  } else {
-    if (!ParseNumber(parts[0], number, 16) || number > 0xFFFF) return false;
-    plan.Add(static_cast<CommandCode>(number), fault, FaultPlan::kForever);
+    return {};
   }
-  error.clear();
-  return true;
+  const auto code = ParseNumber<std::uint32_t>(parts[0], 16);
+  if (!code || *code > 0xFFFF) return bad;
+  plan.Add(static_cast<CommandCode>(*code), fault, FaultPlan::kForever);
+  return {};
 }
 
 }  // namespace tarvo::sim

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "link/frame_codec.h"
+#include "sys/result.h"
 
 namespace tarvo::sim {
 
@@ -87,8 +88,10 @@ class FaultPlan {
   std::mt19937 random_;
 };
 
-// One command-line fault: "CODE:KIND[:PARAM]" where CODE is a hex code such
-// as 0x0303 or "any"; the fault applies to every matching request.
-bool AddFaultOption(FaultPlan& plan, std::string_view text, std::string& error);
+// One command-line fault: "CODE:KIND[:PARAM[:FRAME]]" where CODE is a hex
+// code such as 0x0303 or "any"; the fault applies to every matching request.
+// Fails with the message for a text that is no such fault; nothing is added
+// then.
+sys::Result<void, std::string> AddFaultOption(FaultPlan& plan, std::string_view text);
 
 }  // namespace tarvo::sim

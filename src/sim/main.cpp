@@ -17,12 +17,12 @@
 int main(int argc, char** argv) {
   using namespace tarvo::sim;
   const std::vector<std::string_view> args(argv + 1, argv + argc);
-  CommandLine commandLine;
-  std::string error;
-  if (!ParseCommandLine(args, commandLine, error)) {
-    std::fprintf(stderr, "tarvo-sim: %s (see --help)\n", error.c_str());
+  auto parsed = ParseCommandLine(args);
+  if (!parsed) {
+    std::fprintf(stderr, "tarvo-sim: %s (see --help)\n", parsed.error().c_str());
     return 2;
   }
+  CommandLine& commandLine = *parsed;
   if (commandLine.help) {
     std::fputs(UsageText().c_str(), stdout);
     return 0;
@@ -44,6 +44,7 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  std::string error;
   auto sim = Simulator::Start(std::move(commandLine.options), error);
   if (!sim) {
     std::fprintf(stderr, "tarvo-sim: %s\n", error.c_str());

@@ -22,8 +22,11 @@ std::unique_ptr<Simulator> Simulator::Start(SimulatorOptions options, std::strin
   std::unique_ptr<Simulator> sim(new Simulator());
   DeviceState state = std::move(options.state);
   if (!options.statePath.empty()) {
-    auto loaded = LoadStateFile(options.statePath, error);
-    if (!loaded) return nullptr;
+    auto loaded = LoadStateFile(options.statePath);
+    if (!loaded) {
+      error = loaded.error();
+      return nullptr;
+    }
     if (loaded->existed) state = std::move(loaded->state);
     sys::RemoveStaleTemporaries(options.statePath);
   }
@@ -44,9 +47,13 @@ std::unique_ptr<Simulator> Simulator::Start(SimulatorOptions options, std::strin
   if (options.registerPort) {
     const auto folder =
         options.portsFolder.empty() ? ports::VirtualPortFolder() : options.portsFolder;
-    sim->entry_ = ports::RegisterVirtualPort(
-        folder, {sim->portPath_, ports::kSimulatedDeviceDescription}, error);
-    if (!sim->entry_) return nullptr;
+    auto entry =
+        ports::RegisterVirtualPort(folder, {sim->portPath_, ports::kSimulatedDeviceDescription});
+    if (!entry) {
+      error = entry.error();
+      return nullptr;
+    }
+    sim->entry_ = std::move(*entry);
   }
   sim->faults_ = options.faults;
   DeviceConfig config{std::move(state), options.statePath, options.behaviour, options.baud,

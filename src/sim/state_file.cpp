@@ -10,56 +10,49 @@ namespace tarvo::sim {
 
 namespace fs = std::filesystem;
 
-std::optional<LoadedState> LoadStateFile(const fs::path& path, std::string& error) {
+sys::Result<LoadedState, std::string> LoadStateFile(const fs::path& path) {
   LoadedState loaded{DefaultDeviceState(), false};
   std::error_code ec;
   // Refuse at start what every later save would fail on, rather than
   // refusing each Set.
   if (fs::is_directory(path, ec)) {
-    error = path.string() + " is a folder, not a state file";
-    return std::nullopt;
+    return sys::Fail(path.string() + " is a folder, not a state file");
   }
   const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
   if (!fs::is_directory(folder, ec)) {
-    error = "the folder of " + path.string() + " does not exist";
-    return std::nullopt;
+    return sys::Fail("the folder of " + path.string() + " does not exist");
   }
   const fs::file_type type = fs::status(path, ec).type();
   if (type == fs::file_type::not_found) return loaded;
   // A FIFO would hold the start until someone writes into it, and a device
   // or a pipe cannot give back what was saved into it.
   if (!ec && type != fs::file_type::regular) {
-    error = path.string() + " is not a regular file, so it cannot keep the state";
-    return std::nullopt;
+    return sys::Fail(path.string() + " is not a regular file, so it cannot keep the state");
   }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    error = "cannot read " + path.string();
-    return std::nullopt;
+    return sys::Fail("cannot read " + path.string());
   }
   std::stringstream text;
   text << in.rdbuf();
   const auto doc = nlohmann::json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
   if (doc.is_discarded()) {
-    error = path.string() + " is not valid JSON";
-    return std::nullopt;
+    return sys::Fail(path.string() + " is not valid JSON");
   }
-  std::string why;
-  if (!ApplyStateJson(doc, loaded.state, why)) {
-    error = path.string() + ": " + why;
-    return std::nullopt;
+  if (auto applied = ApplyStateJson(doc, loaded.state); !applied) {
+    return sys::Fail(path.string() + ": " + applied.error());
   }
   loaded.existed = true;
   return loaded;
 }
 
-bool SaveStateFile(const fs::path& path, const DeviceState& state, std::string& error) {
+sys::Result<void, std::string> SaveStateFile(const fs::path& path, const DeviceState& state) {
   // Texts are checked to be ASCII, so nothing needs replacing; replacing
   // rather than throwing keeps a bug from ending the device.
   const std::string text =
       StateToJson(state).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
   // The file holds WiFi and MQTT passwords: a new one is private.
-  return sys::WriteFileAtomically(path, text, error, {.newFileMode = 0600});
+  return sys::WriteFileAtomically(path, text, {.newFileMode = 0600});
 }
 
 }  // namespace tarvo::sim

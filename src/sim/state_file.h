@@ -4,10 +4,10 @@
 #pragma once
 
 #include <filesystem>
-#include <optional>
 #include <string>
 
 #include "sim/device_state.h"
+#include "sys/result.h"
 
 namespace tarvo::sim {
 
@@ -18,13 +18,14 @@ struct LoadedState {
 
 // The defaults overlaid with the file's settings. A missing file gives the
 // defaults; an unreadable or invalid one, a folder or anything else that is
-// not a regular file (a FIFO, a device), or a path whose folder
-// does not exist gives nullopt and `error`, so that a state the user cares
+// not a regular file (a FIFO, a device), or a path whose folder does not
+// exist fails with what is wrong, so that a state the user cares
 // about is never silently replaced and no Set is refused for want of a place.
-std::optional<LoadedState> LoadStateFile(const std::filesystem::path& path, std::string& error);
+sys::Result<LoadedState, std::string> LoadStateFile(const std::filesystem::path& path);
 
 // Replaces `path` atomically (see sys::WriteFileAtomically): an existing file
 // keeps its mode, a symbolic link is written through, a new file is 0600.
-bool SaveStateFile(const std::filesystem::path& path, const DeviceState& state, std::string& error);
+sys::Result<void, std::string> SaveStateFile(const std::filesystem::path& path,
+                                             const DeviceState& state);
 
 }  // namespace tarvo::sim

@@ -273,12 +273,13 @@ DeviceState DefaultDeviceState() {
   for (const SettingRow& row : SettingRows()) {
     state.regular.emplace_back(row.slots(), Bytes{});
   }
-  std::string error;
   const json doc = json::parse(kDefaults, nullptr, /*allow_exceptions=*/false);
   // The defaults are part of the program; a test loads them, so this cannot
   // fire in a build that passed its tests.
-  if (doc.is_discarded() || !ApplyStateJson(doc, state, error)) {
-    std::fprintf(stderr, "tarvo-sim: bad built-in defaults: %s\n", error.c_str());
+  const auto applied =
+      doc.is_discarded() ? sys::Fail(std::string("not JSON")) : ApplyStateJson(doc, state);
+  if (!applied) {
+    std::fprintf(stderr, "tarvo-sim: bad built-in defaults: %s\n", applied.error().c_str());
     std::abort();
   }
   return state;
@@ -324,11 +325,8 @@ json StateToJson(const DeviceState& state) {
   return doc;
 }
 
-bool ApplyStateJson(const json& doc, DeviceState& state, std::string& error) {
-  if (!doc.is_object()) {
-    error = "the state is not a JSON object";
-    return false;
-  }
+sys::Result<void, std::string> ApplyStateJson(const json& doc, DeviceState& state) {
+  if (!doc.is_object()) return sys::Fail(std::string("the state is not a JSON object"));
   DeviceState next = state;
   const auto rows = SettingRows();
   next.regular.resize(rows.size());
@@ -338,13 +336,10 @@ bool ApplyStateJson(const json& doc, DeviceState& state, std::string& error) {
     const bool ok = r >= 0 ? ApplyRegular(rows[static_cast<std::size_t>(r)], item.value(),
                                           next.regular[static_cast<std::size_t>(r)])
                            : ApplySpecial(key, item.value(), next);
-    if (!ok) {
-      error = "bad or unknown setting \"" + key + "\"";
-      return false;
-    }
+    if (!ok) return sys::Fail("bad or unknown setting \"" + key + "\"");
   }
   state = std::move(next);
-  return true;
+  return {};
 }
 
 }  // namespace tarvo::sim

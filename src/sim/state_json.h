@@ -6,6 +6,7 @@
 #include <string>
 
 #include "sim/device_state.h"
+#include "sys/result.h"
 
 namespace tarvo::sim {
 
@@ -16,8 +17,8 @@ nlohmann::json StateToJson(const DeviceState& state);
 
 // Applies every key present in `doc` over `state`. Each value must be one the
 // device could hold (the checks a Set makes); a missing key keeps what
-// `state` has. False, with `error` naming the first bad or unknown key, and
-// `state` left untouched otherwise.
-bool ApplyStateJson(const nlohmann::json& doc, DeviceState& state, std::string& error);
+// `state` has. Fails naming the first bad or unknown key, with `state` left
+// untouched.
+sys::Result<void, std::string> ApplyStateJson(const nlohmann::json& doc, DeviceState& state);
 
 }  // namespace tarvo::sim

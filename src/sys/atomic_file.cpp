@@ -30,44 +30,31 @@ std::string TemporaryPrefix(const fs::path& path) {
 
 // Writes into what is not a regular file (a pipe, a FIFO, a terminal, a
 // device) as it stands: no temporary, no rename, no flush to a disk.
-bool WriteInPlace(const fs::path& path, std::string_view text, std::string& error) {
+Result<void, std::string> WriteInPlace(const fs::path& path, std::string_view text) {
   UniqueFd fd(::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK));
   if (!fd.valid()) {
     // A FIFO without a reader answers a non-blocking open so.
-    error =
-        errno == ENXIO ? path.string() + ": nobody reads it" : Describe(path, "cannot open", errno);
-    return false;
+    return Fail(errno == ENXIO ? path.string() + ": nobody reads it"
+                               : Describe(path, "cannot open", errno));
   }
   // The open alone was not to wait; the writing may, as for any pipe.
   ::fcntl(fd.get(), F_SETFL, ::fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK);
-  if (!WriteAll(fd.get(), text)) {
-    error = Describe(path, "cannot write", errno);
-    return false;
-  }
-  if (fd.reset() != 0) {
-    error = Describe(path, "cannot close", errno);
-    return false;
-  }
-  return true;
+  if (!WriteAll(fd.get(), text)) return Fail(Describe(path, "cannot write", errno));
+  if (fd.reset() != 0) return Fail(Describe(path, "cannot close", errno));
+  return {};
 }
 
 }  // namespace
 
-bool WriteFileAtomically(const fs::path& path, std::string_view text, std::string& error,
-                         AtomicWriteOptions options) {
-  if (path.empty()) {
-    error = "an empty path names no file";
-    return false;
-  }
+Result<void, std::string> WriteFileAtomically(const fs::path& path, std::string_view text,
+                                              AtomicWriteOptions options) {
+  if (path.empty()) return Fail(std::string("an empty path names no file"));
   // stat() follows every link the way open() will, /proc/self/fd's too,
   // which name no file that a rename could replace.
   struct stat named {};
   if (::stat(path.c_str(), &named) == 0 && !S_ISREG(named.st_mode)) {
-    if (S_ISDIR(named.st_mode)) {
-      error = Describe(path, "cannot write", EISDIR);
-      return false;
-    }
-    return WriteInPlace(path, text, error);
+    if (S_ISDIR(named.st_mode)) return Fail(Describe(path, "cannot write", EISDIR));
+    return WriteInPlace(path, text);
   }
   const fs::path target = ResolveTarget(path);
   const fs::path folder = FolderOf(target);
@@ -80,14 +67,11 @@ bool WriteFileAtomically(const fs::path& path, std::string_view text, std::strin
 
   std::string tempName = (folder / (TemporaryPrefix(target) + "XXXXXX")).string();
   UniqueFd fd(::mkostemp(tempName.data(), O_CLOEXEC));
-  if (!fd.valid()) {
-    error = Describe(tempName, "cannot create", errno);
-    return false;
-  }
+  if (!fd.valid()) return Fail(Describe(tempName, "cannot create", errno));
   const auto fail = [&](const char* what) {
-    error = Describe(tempName, what, errno);
+    std::string error = Describe(tempName, what, errno);
     ::unlink(tempName.c_str());
-    return false;
+    return Fail(std::move(error));
   };
   if (::fchmod(fd.get(), mode) != 0) return fail("cannot set the mode of");
   if (!WriteAll(fd.get(), text)) return fail("cannot write");
@@ -99,18 +83,16 @@ bool WriteFileAtomically(const fs::path& path, std::string_view text, std::strin
   // while the text was written.
   struct stat now {};
   if (::lstat(target.c_str(), &now) == 0 && !S_ISREG(now.st_mode)) {
-    error = target.string() + " is no longer a regular file, so it is not replaced";
     ::unlink(tempName.c_str());
-    return false;
+    return Fail(target.string() + " is no longer a regular file, so it is not replaced");
   }
   if (::rename(tempName.c_str(), target.c_str()) != 0) return fail("cannot rename");
 
   UniqueFd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!dir.valid() || ::fsync(dir.get()) != 0) {
-    error = Describe(folder, "cannot flush the folder", errno);
-    return false;
+    return Fail(Describe(folder, "cannot flush the folder", errno));
   }
-  return true;
+  return {};
 }
 
 void RemoveStaleTemporaries(const fs::path& path) {

@@ -17,6 +17,8 @@
 #include <string>
 #include <string_view>
 
+#include "sys/result.h"
+
 namespace tarvo::sys {
 
 struct AtomicWriteOptions {
@@ -25,11 +27,12 @@ struct AtomicWriteOptions {
 };
 
 // A target that is a symbolic link is written through: the link stays and its
-// target is replaced. An empty path and a folder are refused. False and
-// `error` when anything fails; a replaced target is then untouched and no
+// target is replaced. An empty path and a folder are refused. Fails with what
+// went wrong, naming the file; a replaced target is then untouched and no
 // temporary file is left behind.
-bool WriteFileAtomically(const std::filesystem::path& path, std::string_view text,
-                         std::string& error, AtomicWriteOptions options = {});
+Result<void, std::string> WriteFileAtomically(const std::filesystem::path& path,
+                                              std::string_view text,
+                                              AtomicWriteOptions options = {});
 
 // Removes temporaries that a killed writer left beside `path`; never `path`.
 void RemoveStaleTemporaries(const std::filesystem::path& path);

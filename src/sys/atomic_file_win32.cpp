@@ -47,25 +47,20 @@ HANDLE CreateTemporary(const fs::path& target, fs::path& name) {
 
 }  // namespace
 
-bool WriteFileAtomically(const fs::path& path, std::string_view text, std::string& error,
-                         AtomicWriteOptions /*options*/) {
-  if (path.empty()) {
-    error = "an empty path names no file";
-    return false;
-  }
+Result<void, std::string> WriteFileAtomically(const fs::path& path, std::string_view text,
+                                              AtomicWriteOptions /*options*/) {
+  if (path.empty()) return Fail(std::string("an empty path names no file"));
   const fs::path target = ResolveTarget(path);
   fs::path tempName;
   const HANDLE file = CreateTemporary(target, tempName);
   if (file == INVALID_HANDLE_VALUE) {
-    error = Describe(tempName, "cannot create", ::GetLastError());
-    return false;
+    return Fail(Describe(tempName, "cannot create", ::GetLastError()));
   }
   const auto fail = [&](const char* what, bool open) {
     const DWORD code = ::GetLastError();
     if (open) ::CloseHandle(file);
     ::DeleteFileW(tempName.c_str());
-    error = Describe(tempName, what, code);
-    return false;
+    return Fail(Describe(tempName, what, code));
   };
   std::size_t done = 0;
   while (done < text.size()) {
@@ -83,7 +78,7 @@ bool WriteFileAtomically(const fs::path& path, std::string_view text, std::strin
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     return fail("cannot rename", false);
   }
-  return true;
+  return {};
 }
 
 void RemoveStaleTemporaries(const fs::path& path) {

@@ -197,12 +197,6 @@ bool MainWindow::RunButton(protocol::ControlId id) {
       [binding](protocol::OperationContext& ctx) { binding.entry->run(ctx, binding.index); });
 }
 
-bool MainWindow::ConnectToPort(const std::string& path) {
-  if (busy() || !channel_.OpenPort(path)) return false;
-  portName_ = path;
-  return RunConnect(true);
-}
-
 void MainWindow::SelectPortAndConnect() {
   if (busy()) return;
   const int result =
@@ -308,7 +302,7 @@ void MainWindow::OnDevicesChanged() {
 void MainWindow::ReactToDeviceChange() {
   if (portName_.empty() || isPortPresent_(portName_)) return;
   portName_.clear();
-  channel_.ClosePort();
+  (void)channel_.ClosePort();
   ShowConnection(Connection::kNone);
   AppendLog(kPortClosed);
 }

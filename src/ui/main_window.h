@@ -72,11 +72,6 @@ class MainWindow : public QMainWindow {
   // What a click on page button `id` does. A button bound to nothing does
   // nothing and counts as run.
   bool RunButton(protocol::ControlId id);
-  // Opens `path` as the port dialog would, records it as the port name and
-  // runs Connect; success switches the menu and buttons to the connected
-  // state, failure empties the port name (the port stays open). False when
-  // busy or the port cannot be opened.
-  bool ConnectToPort(const std::string& path);
   bool busy() const { return runner_->busy(); }
   // Ends the running operation's wait at once.
   void CancelOperation() { runner_->Cancel(); }

@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <iostream>
 
-#include "link/open_failure.h"
+#include "ports/open_port.h"
 #include "ui/device_change_notifier.h"
 #include "ui/page_builder.h"
 
@@ -15,10 +15,6 @@ namespace tarvo::ui {
 namespace {
 
 constexpr std::string_view kCloseFailed = "Previous port was closed incorrect.\r\n";
-using ports::kOpenError;
-using ports::kOpenProgressEnd;
-using ports::kOpenSuccess;
-using ports::kTryingToOpenPort;
 
 QString Qs(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -41,37 +37,31 @@ QPushButton* MakeButton(int id) {
 
 }  // namespace
 
-std::string OpenFailureReason(int error, const std::string& path) {
+std::string OpenFailureReason(const link::OpenFailure& failure) {
   // The dialog opens only ports it has just listed: one that cannot be found
   // has gone since.
-  std::string reason = link::OpenFailureReason(error, path);
-  return reason == "there is no such port" ? "the port is gone" : reason;
+  return failure.kind == link::OpenFailureKind::kMissing ? "the port is gone" : failure.reason;
 }
 
 PortOpenResult OpenChosenPort(const std::optional<std::string>& path, link::SerialChannel& channel,
                               std::string& portName, link::LogSink& log, std::ostream& errors) {
-  if (!channel.ClosePort()) {
+  if (auto closed = channel.ClosePort(); !closed) {
     log.AppendLog(kCloseFailed);
-    log.AppendLog("Error code = " + std::to_string(static_cast<unsigned>(channel.lastError())) +
+    log.AppendLog("Error code = " + std::to_string(static_cast<unsigned>(closed.error().code)) +
                   "\r\n");
     return PortOpenResult::kStayOpen;
   }
   portName.clear();
   if (!path) {
-    log.AppendLog(kOpenError);
+    log.AppendLog(ports::kOpenError);
     return PortOpenResult::kFailed;
   }
-  // Windows opens COM7 by its device path \\.\COM7, and the log shows that.
-  const std::string devicePath = ports::DevicePath(*path);
-  log.AppendLog(std::string(kTryingToOpenPort) + devicePath + std::string(kOpenProgressEnd));
-  if (!channel.OpenPort(devicePath)) {
-    log.AppendLog(kOpenError);
-    errors << "tarvoConfig: cannot open " << *path << ": "
-           << OpenFailureReason(channel.lastError(), *path) << "\n";
+  if (auto opened = ports::OpenPort(channel, *path, &log); !opened) {
+    errors << "tarvoConfig: cannot open " << *path << ": " << OpenFailureReason(opened.error())
+           << "\n";
     return PortOpenResult::kFailed;
   }
   portName = *path;
-  log.AppendLog(kOpenSuccess);
   return PortOpenResult::kOpened;
 }
 

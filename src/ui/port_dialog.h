@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "link/log_sink.h"
+#include "link/open_failure.h"
 #include "link/serial_channel.h"
 #include "ports/serial_ports.h"
 
@@ -64,10 +65,11 @@ enum class PortOpenResult {
 PortOpenResult OpenChosenPort(const std::optional<std::string>& path, link::SerialChannel& channel,
                               std::string& portName, link::LogSink& log, std::ostream& errors);
 
-// Why a port could not be opened, for a person reading standard error:
-// "it is held by another program", "permission denied: ...", "the port is
-// gone", or the system's own words.
-std::string OpenFailureReason(int error, const std::string& path);
+// Why a port of the list could not be opened, for a person reading standard
+// error: "it is held by another program", "permission denied: ...", "the
+// port is gone" (also when it cannot be found: it was listed a moment ago),
+// or the system's own words.
+std::string OpenFailureReason(const link::OpenFailure& failure);
 
 class PortDialog : public QDialog {
   Q_OBJECT

@@ -34,8 +34,9 @@ class TracedDevice {
       std::lock_guard lock(mutex_);
       trace_.emplace_back(line);
     };
+    const auto applied = sim::ApplyStateJson(changes, options.state);
+    EXPECT_TRUE(applied) << applied.error();
     std::string error;
-    EXPECT_TRUE(sim::ApplyStateJson(changes, options.state, error)) << error;
     sim_ = sim::Simulator::Start(std::move(options), error);
     EXPECT_NE(sim_, nullptr) << error;
   }

@@ -88,9 +88,8 @@ TEST_F(DeviceMonitorTest, KeepsWatchingWhenTheFolderIsRemoved) {
   ASSERT_TRUE(monitor.WaitForChange(kNoticeMs));
   EXPECT_TRUE(monitor.watchesFolder());
 
-  std::string error;
-  auto entry = RegisterVirtualPort(temp.ports(), {"/dev/zero", "Simulated device"}, error);
-  ASSERT_TRUE(entry) << error;
+  auto entry = RegisterVirtualPort(temp.ports(), {"/dev/zero", "Simulated device"});
+  ASSERT_TRUE(entry) << entry.error();
   EXPECT_TRUE(monitor.WaitForChange(kNoticeMs));
   entry->Remove();
   EXPECT_TRUE(monitor.WaitForChange(kNoticeMs));

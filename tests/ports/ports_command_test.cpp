@@ -29,9 +29,8 @@ Result RunPorts(std::vector<std::string> args, const std::filesystem::path& fold
 
 TEST(PortsCommand, PrintsTheDialogsEntriesOneALineAndAsJson) {
   TempFolder temp;
-  std::string error;
-  auto entry = ports::RegisterVirtualPort(temp.ports(), {"/dev/null", "Simulated device"}, error);
-  ASSERT_TRUE(entry) << error;
+  auto entry = ports::RegisterVirtualPort(temp.ports(), {"/dev/null", "Simulated device"});
+  ASSERT_TRUE(entry) << entry.error();
   const auto listed = ports::ListSerialPorts(temp.ports());
 
   std::string expected;
@@ -56,9 +55,8 @@ TEST(PortsCommand, PrintsTheDialogsEntriesOneALineAndAsJson) {
 // would come out altered is left out rather than name another port.
 TEST(PortsCommand, ControlCharactersAreEscapedAndUnshowablePathsLeftOut) {
   TempFolder temp;
-  std::string error;
-  auto entry = ports::RegisterVirtualPort(temp.ports(), {"/dev/null", "clear\x1b[2J\r"}, error);
-  ASSERT_TRUE(entry) << error;
+  auto entry = ports::RegisterVirtualPort(temp.ports(), {"/dev/null", "clear\x1b[2J\r"});
+  ASSERT_TRUE(entry) << entry.error();
   const std::filesystem::path latin1 = temp.root() / "t\xE9x";
   const std::filesystem::path control = temp.root() / "a\x1b[2J";
   for (const auto& path : {latin1, control}) {

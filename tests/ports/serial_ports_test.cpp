@@ -64,9 +64,8 @@ TEST(SerialPorts, HardwarePortsAreRealDevicesAndNeverConsolesOrPlaceholders) {
 
 TEST(SerialPorts, ListsTheFolderBesideTheHardwareOncePerPathInOrder) {
   TempFolder temp;
-  std::string error;
-  auto sim = RegisterVirtualPort(temp.ports(), {"/dev/null", kSimulatedDeviceDescription}, error);
-  ASSERT_TRUE(sim) << error;
+  auto sim = RegisterVirtualPort(temp.ports(), {"/dev/null", kSimulatedDeviceDescription});
+  ASSERT_TRUE(sim) << sim.error();
   fs::create_symlink("/dev/zero", temp.ports() / "socat");
   fs::create_symlink("/dev/null", temp.ports() / "same-port-again");
 
@@ -100,9 +99,8 @@ TEST(SerialPorts, SortsByEntryTextIgnoringLetterCase) {
 
 TEST(SerialPorts, PresenceIsAnExactCaseSensitiveMatchOfThePath) {
   TempFolder temp;
-  std::string error;
-  auto sim = RegisterVirtualPort(temp.ports(), {"/dev/null", kSimulatedDeviceDescription}, error);
-  ASSERT_TRUE(sim) << error;
+  auto sim = RegisterVirtualPort(temp.ports(), {"/dev/null", kSimulatedDeviceDescription});
+  ASSERT_TRUE(sim) << sim.error();
   EXPECT_TRUE(IsPortPresent("/dev/null", temp.ports()));
   for (const char* other : {"/dev/NULL", "/dev/Null", "/dev/nul", "/dev/null ", "dev/null",
                             "/dev/null : Simulated device", ""}) {

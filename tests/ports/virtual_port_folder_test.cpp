@@ -31,15 +31,14 @@ class VirtualPortFolderTest : public ::testing::Test {
 
 TEST_F(VirtualPortFolderTest, ARegisteredPortIsListedUntilItsEntryGoes) {
   EXPECT_TRUE(ListVirtualPorts(folder_).empty()) << "a missing folder has no entries";
-  std::string error;
   // /dev/null stands in for a port path that exists.
-  auto entry = RegisterVirtualPort(folder_, {"/dev/null", kSimulatedDeviceDescription}, error);
-  ASSERT_TRUE(entry) << error;
+  auto entry = RegisterVirtualPort(folder_, {"/dev/null", kSimulatedDeviceDescription});
+  ASSERT_TRUE(entry) << entry.error();
   EXPECT_EQ(ListVirtualPorts(folder_),
             (std::vector<VirtualPort>{{"/dev/null", "Simulated device"}}));
   {
     VirtualPortEntry moved = std::move(*entry);
-    entry.reset();
+    entry->Remove();  // as its destructor would
     EXPECT_EQ(ListVirtualPorts(folder_).size(), 1u) << "a moved-from entry removes nothing";
   }
   EXPECT_TRUE(ListVirtualPorts(folder_).empty());
@@ -73,18 +72,17 @@ TEST_F(VirtualPortFolderTest, StaleAndHalfWrittenEntriesCountAsAbsent) {
 }
 
 TEST_F(VirtualPortFolderTest, RegisteringTheSamePortAgainReplacesItsEntry) {
-  std::string error;
-  auto first = RegisterVirtualPort(folder_, {"/dev/null", "old"}, error);
-  auto second = RegisterVirtualPort(folder_, {"/dev/null", "new"}, error);
-  ASSERT_TRUE(first && second) << error;
+  auto first = RegisterVirtualPort(folder_, {"/dev/null", "old"});
+  auto second = RegisterVirtualPort(folder_, {"/dev/null", "new"});
+  ASSERT_TRUE(first && second);
   EXPECT_EQ(ListVirtualPorts(folder_), (std::vector<VirtualPort>{{"/dev/null", "new"}}));
 }
 
 TEST_F(VirtualPortFolderTest, AnUnwritableFolderIsAnError) {
   WriteEntry("file", "");
-  std::string error;
-  EXPECT_FALSE(RegisterVirtualPort(folder_ / "file" / "ports", {"/dev/null", "x"}, error));
-  EXPECT_FALSE(error.empty());
+  const auto entry = RegisterVirtualPort(folder_ / "file" / "ports", {"/dev/null", "x"});
+  ASSERT_FALSE(entry);
+  EXPECT_FALSE(entry.error().empty());
 }
 
 TEST(VirtualPortFolder, FollowsTheEnvironment) {

@@ -15,7 +15,13 @@ struct Parsed {
 
 Parsed Parse(std::vector<std::string_view> args) {
   Parsed p;
-  p.ok = ParseCommandLine(args, p.line, p.error);
+  auto parsed = ParseCommandLine(args);
+  p.ok = parsed.has_value();
+  if (p.ok) {
+    p.line = std::move(*parsed);
+  } else {
+    p.error = parsed.error();
+  }
   return p;
 }
 
@@ -76,6 +82,9 @@ TEST(SimCommandLine, NamesEachMistake) {
       {{"--fault-kinds", "noreply,zzz"}, "bad value for --fault-kinds: \"noreply,zzz\""},
       {{"--seed", "x"}, "bad value for --seed: \"x\""},
       {{"--fault", "0x0303:bogus"}, "bad fault \"0x0303:bogus\" (want CODE:KIND[:PARAM[:FRAME]])"},
+      // Two mistakes: the options are read in the order of the help text.
+      {{"--seed", "--baud", "fast"}, "bad value for --baud: \"fast\""},
+      {{"--seed", "x", "--baud"}, "--baud needs a value"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.args));

@@ -562,10 +562,10 @@ TEST(SimSettings, BadStateFilesAreRefusedAndLeftAlone) {
 TEST(SimSettings, DefaultsSurviveTheStateFileUnchanged) {
   TempFolder dir;
   const auto path = dir.root() / "device.json";
-  std::string error;
-  ASSERT_TRUE(SaveStateFile(path, DefaultDeviceState(), error)) << error;
-  const auto loaded = LoadStateFile(path, error);
-  ASSERT_TRUE(loaded) << error;
+  const auto saved = SaveStateFile(path, DefaultDeviceState());
+  ASSERT_TRUE(saved) << saved.error();
+  const auto loaded = LoadStateFile(path);
+  ASSERT_TRUE(loaded) << loaded.error();
   EXPECT_TRUE(loaded->existed);
   EXPECT_EQ(StateToJson(loaded->state), StateToJson(DefaultDeviceState()));
 }

@@ -43,8 +43,8 @@ TEST(SimStateFile, ASetKeepsThePrivateModeAndWritesThroughALink) {
   TempFolder dir;
   const fs::path real = dir.root() / "device.json";
   const fs::path link = dir.root() / "link.json";
-  std::string error;
-  ASSERT_TRUE(SaveStateFile(real, DefaultDeviceState(), error)) << error;
+  const auto saved = SaveStateFile(real, DefaultDeviceState());
+  ASSERT_TRUE(saved) << saved.error();
   struct stat st {};
   ASSERT_EQ(::stat(real.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);  // passwords inside: new files are private
@@ -60,8 +60,8 @@ TEST(SimStateFile, ASetKeepsThePrivateModeAndWritesThroughALink) {
   EXPECT_TRUE(fs::is_symlink(link));
   ASSERT_EQ(::stat(real.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
-  const auto loaded = LoadStateFile(real, error);
-  ASSERT_TRUE(loaded) << error;
+  const auto loaded = LoadStateFile(real);
+  ASSERT_TRUE(loaded) << loaded.error();
   EXPECT_EQ(StateToJson(loaded->state), StateToJson(sim->State()));
 }
 

@@ -198,9 +198,10 @@ TEST(SimFaults, RandomFaultsReplayFromTheirSeed) {
 
 TEST(SimFaults, CommandLineFaultOptions) {
   FaultPlan plan;
-  std::string error;
-  EXPECT_TRUE(AddFaultOption(plan, "0x0303:late:700", error)) << error;
-  EXPECT_TRUE(AddFaultOption(plan, "any:gap:5:1", error)) << error;
+  for (const char* text : {"0x0303:late:700", "any:gap:5:1"}) {
+    const auto added = AddFaultOption(plan, text);
+    EXPECT_TRUE(added) << added.error();
+  }
   const auto late = plan.Take(0x0303);
   ASSERT_TRUE(late);
   EXPECT_EQ(late->kind, FaultKind::kLateReply);
@@ -215,7 +216,8 @@ TEST(SimFaults, CommandLineFaultOptions) {
                                     {"0x0305:late:0", 0u},
                                     {"0x0306:noise:64", 64u}}) {
     FaultPlan one;
-    ASSERT_TRUE(AddFaultOption(one, text, error)) << text << ": " << error;
+    const auto added = AddFaultOption(one, text);
+    ASSERT_TRUE(added) << text << ": " << added.error();
     const auto fault = one.Take(static_cast<CommandCode>(std::stoul(text, nullptr, 16)));
     ASSERT_TRUE(fault) << text;
     EXPECT_EQ(fault->param, param) << text;
@@ -223,7 +225,10 @@ TEST(SimFaults, CommandLineFaultOptions) {
   for (const char* bad : {"0x0303", "0x0303:melt", "0x10000:noreply", "zz:noreply",
                           "0x0303:late:soon", "any:gap:5:1:2", "any:status:0", "any:noise:65",
                           "any:overrun:256", "any:wrongcode:0x10000"}) {
-    EXPECT_FALSE(AddFaultOption(plan, bad, error)) << bad;
+    const auto added = AddFaultOption(plan, bad);
+    ASSERT_FALSE(added) << bad;
+    EXPECT_EQ(added.error(),
+              "bad fault \"" + std::string(bad) + "\" (want CODE:KIND[:PARAM[:FRAME]])");
   }
 }
 

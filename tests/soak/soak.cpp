@@ -134,7 +134,7 @@ class Soak {
     const auto deadline = began + milliseconds(static_cast<long>(options_.seconds * 1000));
     while (Clock::now() < deadline) Step();
     const double elapsed = std::chrono::duration<double>(Clock::now() - began).count();
-    channel_.ClosePort();
+    (void)channel_.ClosePort();
 
     const int simStatus = sim_->Stop();
     if (simStatus != 0) Fail("tarvo-sim ended with status " + std::to_string(simStatus));

@@ -39,13 +39,14 @@ class AtomicFile : public ::testing::Test {
 
 TEST_F(AtomicFile, NewFileGetsTheRequestedModeAndExistingOneKeepsItsOwn) {
   const fs::path file = dir_ / "state.json";
-  std::string error;
-  ASSERT_TRUE(WriteFileAtomically(file, "first", error)) << error;
+  const auto first = WriteFileAtomically(file, "first");
+  ASSERT_TRUE(first) << first.error();
   EXPECT_EQ(Read(file), "first");
   EXPECT_EQ(Mode(file), 0600u);
 
   ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
-  ASSERT_TRUE(WriteFileAtomically(file, "second", error, {.newFileMode = 0644})) << error;
+  const auto second = WriteFileAtomically(file, "second", {.newFileMode = 0644});
+  ASSERT_TRUE(second) << second.error();
   EXPECT_EQ(Read(file), "second");
   EXPECT_EQ(Mode(file), 0640u);
   EXPECT_EQ(Entries(), 1u);  // no temporary left beside it
@@ -61,8 +62,8 @@ TEST_F(AtomicFile, SymbolicLinksAreWrittenThroughAndStayLinks) {
   fs::create_symlink("real/device.json", relative);
 
   for (const fs::path& link : {absolute, relative}) {
-    std::string error;
-    ASSERT_TRUE(WriteFileAtomically(link, link.filename().string(), error)) << error;
+    const auto written = WriteFileAtomically(link, link.filename().string());
+    ASSERT_TRUE(written) << written.error();
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_EQ(Read(target), link.filename().string());
   }
@@ -70,21 +71,21 @@ TEST_F(AtomicFile, SymbolicLinksAreWrittenThroughAndStayLinks) {
 }
 
 TEST_F(AtomicFile, FailuresSayWhyAndLeaveNothingBehind) {
-  std::string error;
-  EXPECT_FALSE(WriteFileAtomically(dir_ / "missing" / "state.json", "x", error));
-  EXPECT_NE(error.find("missing"), std::string::npos) << error;
+  const auto missing = WriteFileAtomically(dir_ / "missing" / "state.json", "x");
+  ASSERT_FALSE(missing);
+  EXPECT_NE(missing.error().find("missing"), std::string::npos) << missing.error();
 
   // A folder in the target's place: the rename fails, the folder stays.
   fs::create_directory(dir_ / "taken");
-  error.clear();
-  EXPECT_FALSE(WriteFileAtomically(dir_ / "taken", "x", error));
-  EXPECT_FALSE(error.empty());
+  const auto taken = WriteFileAtomically(dir_ / "taken", "x");
+  ASSERT_FALSE(taken);
+  EXPECT_FALSE(taken.error().empty());
   EXPECT_TRUE(fs::is_directory(dir_ / "taken"));
   EXPECT_EQ(Entries(), 1u);
 
-  error.clear();
-  EXPECT_FALSE(WriteFileAtomically("", "x", error));
-  EXPECT_FALSE(error.empty());
+  const auto unnamed = WriteFileAtomically("", "x");
+  ASSERT_FALSE(unnamed);
+  EXPECT_FALSE(unnamed.error().empty());
 }
 
 // What is not a regular file is written into and stays what it is: a rename
@@ -106,9 +107,8 @@ TEST_F(AtomicFile, WhatIsNotAFileIsWrittenIntoAndKept) {
     int reader;
   } cases[] = {{fifo, fifoReader}, {pipeName, pipeEnds[0]}, {dir_ / "to-pipe", pipeEnds[0]}};
   for (const auto& c : cases) {
-    std::string error;
-    ASSERT_TRUE(WriteFileAtomically(c.name, c.name.filename().string(), error))
-        << c.name << ": " << error;
+    const auto written = WriteFileAtomically(c.name, c.name.filename().string());
+    ASSERT_TRUE(written) << c.name << ": " << written.error();
     char got[64] = {};
     const ssize_t n = ::read(c.reader, got, sizeof got);
     EXPECT_EQ(std::string(got, n > 0 ? static_cast<std::size_t>(n) : 0u),
@@ -122,9 +122,9 @@ TEST_F(AtomicFile, WhatIsNotAFileIsWrittenIntoAndKept) {
   ::close(pipeEnds[1]);
 
   // Nobody reads the FIFO now: the writer fails at once rather than stall.
-  std::string error;
-  EXPECT_FALSE(WriteFileAtomically(fifo, "x", error));
-  EXPECT_NE(error.find("nobody reads it"), std::string::npos) << error;
+  const auto unread = WriteFileAtomically(fifo, "x");
+  ASSERT_FALSE(unread);
+  EXPECT_NE(unread.error().find("nobody reads it"), std::string::npos) << unread.error();
   EXPECT_EQ(fs::status(fifo).type(), fs::file_type::fifo);
 }
 

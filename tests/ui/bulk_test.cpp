@@ -256,9 +256,9 @@ class SilentDeviceTest : public ::testing::Test {
     std::string error;
     sim = sim::Simulator::Start(std::move(options), error);
     ASSERT_NE(sim, nullptr) << error;
-    ASSERT_TRUE(window.ConnectToPort(sim->portPath()));
+    ASSERT_TRUE(ConnectThroughPortDialog(window, sim->portPath()));
     ASSERT_TRUE(QTest::qWaitFor([this] { return !window.busy(); }, 5000));
-    ASSERT_EQ(window.LogText(), "Connecting...   success.\r\n");
+    ASSERT_EQ(window.LogText(), OpenLine(sim->portPath()) + "Connecting...   success.\r\n");
     // Without paired devices every reply is a single frame, and a lost frame
     // leaves nothing behind it.
     sim->UpdateState([](sim::DeviceState& state) { state.auxDevices.clear(); });

@@ -296,8 +296,11 @@ TEST_F(MenuTest, ExitEscAndTheCloseBoxSendDisconnectOnlyWhenConnected) {
     own.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&own));
     if (c.connected) {
-      ASSERT_TRUE(own.ConnectToPort(sim->portPath()));
+      ASSERT_TRUE(ConnectThroughPortDialog(own, sim->portPath()));
       ASSERT_TRUE(QTest::qWaitFor([&] { return !own.busy(); }, 5000));
+      // The port dialog has closed: the keys below go to this window again.
+      own.activateWindow();
+      ASSERT_TRUE(QTest::qWaitForWindowActive(&own));
     }
     if (c.fault) sim->faults().Add(wire::cmd::kDisconnect, *c.fault);
     const std::size_t mark = own.LogText().size();

@@ -70,8 +70,8 @@ class PortDialogTest : public ::testing::Test {
 };
 
 TEST_F(PortDialogTest, ShowsItsTemplateAndTheSortedPortList) {
-  std::string error;
-  auto first = ports::RegisterVirtualPort(folder(), {"/dev/zero", "Simulated device"}, error);
+  auto first = ports::RegisterVirtualPort(folder(), {"/dev/zero", "Simulated device"});
+  ASSERT_TRUE(first) << first.error();
   fs::create_symlink("/dev/null", folder() / "socat");
   PortDialog dialog(Services(), nullptr);
   dialog.show();
@@ -123,8 +123,8 @@ TEST_F(PortDialogTest, FollowsDeviceChangesAndRefreshesOnTheButton) {
   EXPECT_EQ(dialog.list().currentIndex(), before > 0 ? 0 : -1);
 
   // Without a notice, only the button brings a new port in.
-  std::string error;
-  auto entry = ports::RegisterVirtualPort(folder(), {"/dev/zero", "by hand"}, error);
+  auto entry = ports::RegisterVirtualPort(folder(), {"/dev/zero", "by hand"});
+  ASSERT_TRUE(entry) << entry.error();
   notifier.setEnabled(false);
   dialog.list().setCurrentIndex(dialog.list().count() - 1);
   QTest::mouseClick(dialog.Control(20002), Qt::LeftButton);
@@ -233,15 +233,12 @@ TEST_F(PortDialogTest, RunShowsTheDialogModallyAndReturnsItsResult) {
   EXPECT_EQ(portName, sim->portPath());
 }
 
-TEST(OpenFailureReason, NamesTheCauseAPersonCanActOn) {
-  EXPECT_EQ(OpenFailureReason(EBUSY, "/dev/ttyUSB0"), "it is held by another program");
-  for (int error : {ENOENT, ENODEV, ENXIO, EIO}) {
-    EXPECT_EQ(OpenFailureReason(error, "/dev/ttyUSB0"), "the port is gone") << error;
-  }
-  EXPECT_EQ(OpenFailureReason(EACCES, "/no/such/port"),
-            "permission denied: join the group dialout (sudo usermod -aG dialout $USER), then "
-            "log in again");
-  EXPECT_EQ(OpenFailureReason(ENOTTY, "/dev/null"), std::strerror(ENOTTY));
+TEST(OpenFailureReason, APortOfTheListThatCannotBeFoundHasGone) {
+  using link::OpenFailureKind;
+  EXPECT_EQ(OpenFailureReason({OpenFailureKind::kMissing, "there is no such port"}),
+            "the port is gone");
+  EXPECT_EQ(OpenFailureReason({OpenFailureKind::kHeld, "it is held by another program"}),
+            "it is held by another program");
 }
 
 }  // namespace

@@ -49,7 +49,7 @@ class PortSharingTest : public WindowTest {
 TEST_F(PortSharingTest, TheCommandLineCannotOpenThePortOfTheConnectedWindow) {
   auto device = StartDevice();
   ASSERT_TRUE(device);
-  ASSERT_TRUE(window.ConnectToPort(device->portPath()));
+  ASSERT_TRUE(ConnectThroughPortDialog(window, device->portPath()));
   ASSERT_TRUE(WaitIdle());
   ASSERT_EQ(window.portName(), device->portPath());
   if (::geteuid() == 0) {
@@ -90,10 +90,10 @@ TEST_F(PortSharingTest, TheWindowCannotOpenThePortOfARunningCommandLine) {
     ASSERT_TRUE(PlainOpenGetsThrough(device->portPath())) << "root passes the exclusive flag";
   }
 
-  EXPECT_FALSE(window.ConnectToPort(device->portPath()));
+  EXPECT_FALSE(ConnectThroughPortDialog(window, device->portPath()));
   EXPECT_EQ(window.portName(), "");
   EXPECT_FALSE(channel.IsOpen());
-  EXPECT_EQ(window.LogText(), "");
+  EXPECT_EQ(window.LogText(), "Trying to open port " + device->portPath() + "...    error.\r\n");
   ExpectMenu(window, kStartUp);
 
   // Once the command line has ended (SIGTERM: the wait ends, the port is
@@ -102,9 +102,11 @@ TEST_F(PortSharingTest, TheWindowCannotOpenThePortOfARunningCommandLine) {
   ASSERT_TRUE(cli.waitForFinished(10000));
   EXPECT_EQ(cli.exitCode(), 143);
   device->faults().Clear();
-  ASSERT_TRUE(window.ConnectToPort(device->portPath()));
+  const std::size_t mark = window.LogText().size();
+  ASSERT_TRUE(ConnectThroughPortDialog(window, device->portPath()));
   ASSERT_TRUE(WaitIdle());
-  EXPECT_EQ(window.LogText(), "Connecting...   success.\r\n");
+  EXPECT_EQ(window.LogText().substr(mark),
+            OpenLine(device->portPath()) + "Connecting...   success.\r\n");
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "protocol/versions.h"
 #include "sim/simulator.h"
 #include "ui/about_box.h"
+#include "ui/choose_port.h"
 #include "ui/main_window.h"
 #include "ui/menu_table.h"
 #include "ui/port_dialog.h"
@@ -84,7 +85,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   window.tabBar().setCurrentIndex(2);
-  if (!window.ConnectToPort(sim->portPath()) ||
+  if (!tarvo::ui::ConnectThroughPortDialog(window, sim->portPath()) ||
       !QTest::qWaitFor([&] { return !window.busy(); }, 10000)) {
     std::fprintf(stderr, "ui_screenshots: cannot connect to the simulated device\n");
     return 1;

@@ -118,7 +118,7 @@ class UnplugTest : public PortFolderWindowTest {
         window.MenuAction(menu::kAbout)->trigger();
         break;
       case Start::kConnect:
-        window.ConnectToPort(path_);
+        ConnectThroughPortDialog(window, path_);
         break;
       case Start::kDisconnect:
         window.MenuAction(menu::kDisconnect)->trigger();
@@ -132,7 +132,7 @@ class UnplugTest : public PortFolderWindowTest {
   void RunBroken(const Case& c, const std::function<void()>& arm,
                  const std::function<void()>& goAway) {
     if (c.start != Start::kConnect) {
-      ASSERT_TRUE(window.ConnectToPort(path_));
+      ASSERT_TRUE(ConnectThroughPortDialog(window, path_));
       ASSERT_TRUE(WaitIdle());
       ASSERT_EQ(window.portName(), path_);
     }
@@ -206,13 +206,14 @@ class UnplugTest : public PortFolderWindowTest {
     auto again = StartSimulator();
     ASSERT_TRUE(again);
     const std::size_t mark = window.LogText().size();
-    ASSERT_TRUE(window.ConnectToPort(again->portPath()));
+    ASSERT_TRUE(ConnectThroughPortDialog(window, again->portPath()));
     ASSERT_TRUE(WaitIdle());
-    EXPECT_EQ(LogSince(mark), "Connecting...   success.\r\n");
+    const std::string connected = OpenLine(again->portPath()) + "Connecting...   success.\r\n";
+    EXPECT_EQ(LogSince(mark), connected);
     ExpectMenu(window, kConnected);
     ASSERT_TRUE(window.RunButton(1113));
     ASSERT_TRUE(WaitIdle());
-    EXPECT_EQ(LogSince(mark), "Connecting...   success.\r\nGetting APN...   success.\r\n");
+    EXPECT_EQ(LogSince(mark), connected + "Getting APN...   success.\r\n");
     window.MenuAction(menu::kDisconnect)->trigger();
     ASSERT_TRUE(WaitIdle());
     again->Stop();

@@ -16,6 +16,7 @@
 #include "link/device_link.h"
 #include "link/serial_channel.h"
 #include "sim/simulator.h"
+#include "ui/choose_port.h"
 #include "ui/main_window.h"
 
 namespace tarvo::ui {
@@ -76,9 +77,9 @@ class ConnectedWindowTest : public WindowTest {
     options.behaviour.connectDelay = std::chrono::milliseconds(0);
     sim = sim::Simulator::Start(std::move(options), error);
     ASSERT_NE(sim, nullptr) << error;
-    ASSERT_TRUE(window.ConnectToPort(sim->portPath()));
+    ASSERT_TRUE(ConnectThroughPortDialog(window, sim->portPath()));
     ASSERT_TRUE(WaitIdle());
-    ASSERT_EQ(window.LogText(), "Connecting...   success.\r\n");
+    ASSERT_EQ(window.LogText(), OpenLine(sim->portPath()) + "Connecting...   success.\r\n");
     ASSERT_EQ(window.portName(), sim->portPath());
   }
 

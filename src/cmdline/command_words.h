@@ -1,6 +1,7 @@
-// A command's words, read with CLI11. The options are found in any order and
-// also as --name=value; what they mean, and every message about them, stays
-// with the command.
+// A program's words, read with CLI11: the command line's commands and the
+// simulator's options. The options are found in any order and also as
+// --name=value; what they mean, and every message about them, stays with the
+// program.
 #pragma once
 
 #include <CLI/CLI.hpp>
@@ -9,7 +10,9 @@
 #include <string>
 #include <vector>
 
-namespace tarvo::cli {
+#include "sys/result.h"
+
+namespace tarvo::cmdline {
 
 class CommandWords {
  public:
@@ -24,8 +27,13 @@ class CommandWords {
   // Words that are not options, in order.
   void Words(std::vector<std::string>& target);
 
-  // nullopt when the words fit, else what is wrong with them.
-  std::optional<std::string> Parse(std::span<const std::string> args);
+  // Whether the words fit: no word CLI11 refuses, none that no option takes,
+  // and (with `checkValues`) no value option without its value. A program
+  // that reads its values one by one checks each with CheckValue instead, so
+  // that the first problem in its order is the one it reports.
+  sys::Result<void, std::string> Parse(std::span<const std::string> args, bool checkValues = true);
+  // Fails with "NAME needs a value" when `option` appeared without one.
+  sys::Result<void, std::string> CheckValue(const CLI::Option* option) const;
 
   // The values an option was given, in order.
   static std::vector<std::string> ValuesOf(const CLI::Option* option);
@@ -37,6 +45,7 @@ class CommandWords {
   std::string unknownWord_;
   bool help_ = false;
   std::vector<CLI::Option*> valueOptions_;
+  std::vector<std::string> args_;  // as Parse was given them
 };
 
-}  // namespace tarvo::cli
+}  // namespace tarvo::cmdline
