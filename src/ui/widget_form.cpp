@@ -8,9 +8,10 @@
 
 namespace tarvo::ui {
 namespace {
-// As often as a person can follow the log and the bar; more often would only
-// paint more.
-constexpr int kFrameMs = 16;
+// Between two batches: the log and the bar still move smoothly for a person;
+// more often would only paint more, and painting takes processor time a
+// fast device's replies would otherwise get.
+constexpr int kBatchMs = 40;
 }  // namespace
 
 WidgetForm::WidgetForm(const WindowControls& controls, LogPane& log)
@@ -98,11 +99,11 @@ void WidgetForm::Change(std::function<void()> change) {
 
 void WidgetForm::ScheduleDelivery() {
   if (nextBatch_.isActive()) return;
-  const qint64 since = sinceBatch_.isValid() ? sinceBatch_.elapsed() : kFrameMs;
-  if (since >= kFrameMs) {
+  const qint64 since = sinceBatch_.isValid() ? sinceBatch_.elapsed() : kBatchMs;
+  if (since >= kBatchMs) {
     RunQueued();
   } else {
-    nextBatch_.start(static_cast<int>(kFrameMs - since));
+    nextBatch_.start(static_cast<int>(kBatchMs - since));
   }
 }
 

@@ -2,9 +2,9 @@
 // the widgets are only ever touched on the user-interface thread, yet the
 // worker never waits for that thread:
 // - a change (a text placed, a box ticked, a row selected, a log line) is
-//   queued, and the queue is run there in order, in batches, at most once a
-//   frame, so that the window paints once for many changes instead of once
-//   for each;
+//   queued, and the queue is run there in order, in batches, at most 25
+//   times a second, so that the window paints once for many changes instead
+//   of once for each;
 // - a question (a text read, a row asked for) is answered from the mirror of
 //   the controls taken as the operation began and kept up with its own
 //   changes, so every call sees the effects of the ones before (a filter
@@ -55,8 +55,8 @@ class WidgetForm : public protocol::Form {
  private:
   bool OnUiThread() const { return QThread::currentThread() == relay_.thread(); }
   void Change(std::function<void()> change);
-  // On the user-interface thread, once changes wait: runs them now, or when a
-  // frame has passed since the last batch.
+  // On the user-interface thread, once changes wait: runs them now, or when
+  // the batch interval has passed since the last batch.
   void ScheduleDelivery();
   void RunQueued() const;
 
