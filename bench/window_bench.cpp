@@ -261,14 +261,17 @@ std::vector<std::string> SetWords(const tarvo::protocol::Form& form) {
         value = form.Text(control.id);
         break;
       case ControlKind::kCheckbox:
-        value = form.IsChecked(control.id) ? "1" : "0";
+        value.push_back(form.IsChecked(control.id) ? '1' : '0');
         break;
       case ControlKind::kList:
         value = std::to_string(form.Selection(control.id));
         break;
     }
+    std::string set = std::to_string(control.id);
+    set += '=';
+    set += value;
     words.push_back("--set");
-    words.push_back(std::to_string(control.id) + "=" + value);
+    words.push_back(std::move(set));
   }
   return words;
 }
