@@ -2,17 +2,19 @@
 // micro-benchmark):
 //   1. start-up: from starting the program to the window's first painted
 //      frame, measured from outside, over fresh processes;
-//   2. a read of all 48 settings by clicking the window's 48 read buttons one
-//      after the other against the simulated device, beside the same 48 reads
-//      through `tarvoconfig-cli run` (in process, the same code the command
-//      runs), unpaced and at 115200 baud;
+//   2. the read-all and the write-all from the window's menu beside the same
+//      passes through `tarvoconfig-cli run` (in process, the same code the
+//      command runs), runs interleaved against one simulated device, paced at
+//      115200 baud and unpaced; each pass timed on the device's side, from
+//      its first request to its last reply, so that both programs are timed
+//      by the same clock at the same points;
 //   3. memory: the window program's peak resident size after a read-all run
-//      from the menu ("Считать настройки", the real pass, not the clicks of
-//      2.), beside its resident size at its first frame, over fresh
+//      from the menu, beside its resident size at its first frame, over fresh
 //      processes, so that each figure is one program's own.
 //
-//   window_bench [--runs N] [--hidden]   prints the table; --hidden reads
-//                                        through a window never shown (no painting)
+//   window_bench [--runs N] [--hidden] [--passes]
+//        prints the tables; --hidden runs the passes in a window never shown
+//        (no painting); --passes times the passes alone (2.)
 //   window_bench --first-frame      (internal) the child whose first frame is timed
 //   window_bench --read-all-memory  (internal) the child whose memory is measured
 #include <sys/resource.h>
@@ -20,14 +22,15 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QProcess>
-#include <QPushButton>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <mutex>
 #include <numeric>
 #include <ostream>
 #include <sstream>
@@ -38,6 +41,9 @@
 #include "link/device_link.h"
 #include "link/serial_channel.h"
 #include "protocol/bulk_sequences.h"
+#include "protocol/control_inventory.h"
+#include "protocol/memory_form.h"
+#include "protocol/operation_context.h"
 #include "sim/simulator.h"
 #include "ui/app_icon.h"
 #include "ui/choose_port.h"
@@ -175,7 +181,7 @@ int RunReadAllMemoryChild(int argc, char** argv) {
   getrusage(RUSAGE_SELF, &usage);
   std::printf("%ld %ld %ld %zu\n", firstFrameKib, StatusKib("VmHWM"), usage.ru_maxrss,
               CountSuccesses(window.LogText().substr(mark)));
-  (void)channel.ClosePort();
+  channel.ClosePort();
   return 0;
 }
 
@@ -209,53 +215,105 @@ MemoryFigures MeasureMemory(const QString& self, int runs) {
   return figures;
 }
 
-// The read-all sequence, each step as the page button that runs it.
-std::vector<tarvo::ui::Button> ReadButtons() {
-  std::vector<tarvo::ui::Button> reads;
-  const auto buttons = tarvo::ui::PageButtons();
-  for (const auto& call : tarvo::protocol::ReadAllSequence()) {
-    for (const auto& b : buttons) {
-      if (b.operation == call.entry->name && b.index == call.index) reads.push_back(b);
+// When the simulated device hears each request and starts each reply: the
+// span of a pass as the device sees it, from its first request to its last
+// reply, whatever the program does before or after.
+class DeviceClock {
+ public:
+  void Note(std::string_view line) {
+    const bool request = line.starts_with("-> ");
+    if (!request && !line.starts_with("<- ")) return;
+    const auto now = std::chrono::steady_clock::now();
+    std::lock_guard lock(mutex_);
+    if (request) {
+      if (requests_++ == 0) first_ = now;
+    } else {
+      last_ = now;
     }
   }
-  return reads;
-}
-
-std::string CallOf(const tarvo::ui::Button& b) {
-  const auto* entry = tarvo::protocol::FindOperation(b.operation);
-  char call[64];
-  const int length = static_cast<int>(b.operation.size());
-  if (entry && entry->indexCount > 0) {
-    std::snprintf(call, sizeof call, "%.*s:%d", length, b.operation.data(), b.index);
-  } else {
-    std::snprintf(call, sizeof call, "%.*s", length, b.operation.data());
+  void Reset() {
+    std::lock_guard lock(mutex_);
+    requests_ = 0;
   }
-  return call;
+  std::size_t requests() const {
+    std::lock_guard lock(mutex_);
+    return requests_;
+  }
+  double SpanMs() const {
+    std::lock_guard lock(mutex_);
+    return std::chrono::duration<double, std::milli>(last_ - first_).count();
+  }
+
+ private:
+  mutable std::mutex mutex_;
+  std::size_t requests_ = 0;
+  std::chrono::steady_clock::time_point first_, last_;
+};
+
+// The command line's `--set` words that fill its form as the window's pages
+// stand after a read-all: every value `form` holds.
+std::vector<std::string> SetWords(const tarvo::protocol::Form& form) {
+  using tarvo::protocol::ControlKind;
+  std::vector<std::string> words;
+  for (const auto& control : tarvo::protocol::ControlInventory()) {
+    std::string value;
+    switch (control.kind) {
+      case ControlKind::kEdit:
+        value = form.Text(control.id);
+        break;
+      case ControlKind::kCheckbox:
+        value.push_back(form.IsChecked(control.id) ? '1' : '0');
+        break;
+      case ControlKind::kList:
+        value = std::to_string(form.Selection(control.id));
+        break;
+    }
+    std::string set = std::to_string(control.id);
+    set += '=';
+    set += value;
+    words.push_back("--set");
+    words.push_back(std::move(set));
+  }
+  return words;
 }
 
-struct ReadTimes {
-  std::vector<double> window, cli;
+struct PassTimes {
+  std::vector<double> window, cli;  // device-side, ms
+  // The whole process's processor time over the pass (the simulated device's
+  // thread included, the same for both), ms: what the window costs on a
+  // machine that has no core to spare.
+  std::vector<double> windowCpu, cliCpu;
   bool allSucceeded = true;
 };
 
-ReadTimes TimeReads(std::uint32_t baud, int runs, bool shown) {
-  ReadTimes times;
+double ProcessCpuMs() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  auto ms = [](const timeval& t) {
+    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_usec) / 1000.0;
+  };
+  return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+// Read-all and write-all, each through the window's menu and through
+// `tarvoconfig-cli run` (in process, the same code the command runs), runs
+// interleaved against one simulated device.
+std::pair<PassTimes, PassTimes> TimePasses(std::uint32_t baud, int runs, bool shown) {
+  using tarvo::protocol::kReadAllSettings;
+  using tarvo::protocol::kWriteAllSettings;
+  DeviceClock device;
   std::string error;
   tarvo::sim::SimulatorOptions options;
   options.baud = baud;
   options.behaviour.connectDelay = std::chrono::milliseconds(0);
+  options.trace = [&device](std::string_view line) { device.Note(line); };
   auto sim = tarvo::sim::Simulator::Start(std::move(options), error);
   if (!sim) {
     std::fprintf(stderr, "window_bench: %s\n", error.c_str());
     std::exit(1);
   }
-  const auto reads = ReadButtons();
-  if (reads.size() != tarvo::protocol::ReadAllSequence().size()) {
-    std::fprintf(stderr, "window_bench: a read of the sequence has no page button\n");
-    std::exit(1);
-  }
-  std::vector<std::string> args{"--port", sim->portPath()};
-  for (const auto& b : reads) args.push_back(CallOf(b));
+  const std::size_t reads = tarvo::protocol::ReadAllSequence().size();
+  const std::size_t writes = tarvo::protocol::WriteAllSequence().size();
 
   tarvo::link::SerialChannel channel;
   tarvo::link::DeviceLink link(channel);
@@ -263,38 +321,67 @@ ReadTimes TimeReads(std::uint32_t baud, int runs, bool shown) {
   if (shown) window.show();
   QApplication::processEvents();
 
-  for (int run = 0; run < runs; ++run) {
-    // Through the command line's code: port open, 48 operations, port closed.
-    std::ostringstream out, err;
-    QElapsedTimer clock;
-    clock.start();
-    times.allSucceeded &= tarvo::cli::RunCommand(args, out, err) == tarvo::cli::kAllSucceeded;
-    times.cli.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
+  // The device's values, for the command line's write-all to write back as
+  // the window's does.
+  std::vector<std::string> writeArgs{"--port", sim->portPath()};
+  {
+    tarvo::protocol::MemoryForm form;
+    tarvo::protocol::AuxDeviceCache aux;
+    if (!channel.OpenPort(sim->portPath())) std::exit(1);
+    tarvo::protocol::OperationContext ctx{link, form, aux};
+    for (const auto& call : tarvo::protocol::ReadAllSequence()) call.entry->run(ctx, call.index);
+    channel.ClosePort();
+    const auto sets = SetWords(form);
+    writeArgs.insert(writeArgs.end(), sets.begin(), sets.end());
+    writeArgs.emplace_back(kWriteAllSettings);
+  }
+  const std::vector<std::string> readArgs{"--port", sim->portPath(), std::string(kReadAllSettings)};
 
-    // Through the window: connect first (not timed), then click each button
-    // as soon as the one before has finished.
+  auto cliPass = [&](const std::vector<std::string>& args, std::size_t requests, PassTimes& t) {
+    std::ostringstream out, err;
+    device.Reset();
+    const double cpu = ProcessCpuMs();
+    t.allSucceeded &= tarvo::cli::RunCommand(args, out, err) == tarvo::cli::kAllSucceeded;
+    t.cliCpu.push_back(ProcessCpuMs() - cpu);
+    t.allSucceeded &= device.requests() == requests;
+    t.cli.push_back(device.SpanMs());
+  };
+  auto windowPass = [&](int item, std::size_t requests, PassTimes& t) {
+    const std::size_t mark = window.LogText().size();
+    device.Reset();
+    const double cpu = ProcessCpuMs();
+    window.MenuAction(item)->trigger();
+    WaitWhileBusy(window);
+    t.windowCpu.push_back(ProcessCpuMs() - cpu);
+    t.allSucceeded &= device.requests() == requests;
+    t.allSucceeded &= CountSuccesses(window.LogText().substr(mark)) == requests;
+    t.window.push_back(device.SpanMs());
+  };
+
+  PassTimes readAll, writeAll;
+  for (int run = 0; run < runs; ++run) {
+    cliPass(readArgs, reads, readAll);
+    cliPass(writeArgs, writes, writeAll);
+    // The window connects first (not timed): the passes need a connection.
     tarvo::ui::ConnectThroughPortDialog(window, sim->portPath());
     WaitWhileBusy(window);
-    const std::size_t mark = window.LogText().size();
-    std::size_t next = 0;
-    QEventLoop loop;
-    auto clickNext = [&] {
-      if (next == reads.size()) {
-        loop.quit();
-        return;
-      }
-      qobject_cast<QPushButton*>(window.Control(reads[next++].id))->click();
-    };
-    auto connection = QObject::connect(&window, &MainWindow::operationFinished, &loop, clickNext);
-    clock.restart();
-    clickNext();
-    loop.exec();
-    times.window.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
-    QObject::disconnect(connection);
-    times.allSucceeded &= CountSuccesses(window.LogText().substr(mark)) == reads.size();
-    (void)channel.ClosePort();
+    windowPass(tarvo::ui::menu::kReadAll, reads, readAll);
+    windowPass(tarvo::ui::menu::kWriteAll, writes, writeAll);
+    channel.ClosePort();
   }
-  return times;
+  return {readAll, writeAll};
+}
+
+void PrintPassRow(const char* pass, const char* line, const PassTimes& t, std::size_t operations) {
+  const Summary w = Summarise(t.window);
+  const Summary c = Summarise(t.cli);
+  std::printf(
+      "| %s | %s | %.1f ms (%.1f–%.1f) | %.1f ms (%.1f–%.1f) | %.2f× | %.3f ms | %.1f ms | %.1f ms "
+      "|\n",
+      pass, line, w.median, w.min, w.max, c.median, c.min, c.max, w.median / c.median,
+      (w.median - c.median) / static_cast<double>(operations), Summarise(t.windowCpu).median,
+      Summarise(t.cliCpu).median);
+  if (!t.allSucceeded) std::printf("(some passes did not succeed throughout)\n");
 }
 
 void PrintRow(const char* what, const char* how, const Summary& s, int runs,
@@ -312,27 +399,42 @@ int main(int argc, char** argv) {
   }
   int runs = 10;
   bool shown = true;
+  bool passesOnly = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--runs" && i + 1 < argc) runs = std::max(1, std::atoi(argv[++i]));
     if (arg == "--hidden") shown = false;
+    if (arg == "--passes") passesOnly = true;
   }
   QApplication app(argc, argv);
 
-  std::printf("| What | Median | Min | Max | Runs |\n|---|---|---|---|---|\n");
-  const auto startUps = TimeStartUps(QCoreApplication::applicationFilePath(), runs);
-  if (!startUps.empty()) {
-    PrintRow("start-up to first frame", "", Summarise(startUps), static_cast<int>(startUps.size()));
+  const QString self = QCoreApplication::applicationFilePath();
+  if (!passesOnly) {
+    const auto startUps = TimeStartUps(self, runs);
+    std::printf("| What | Median | Min | Max | Runs |\n|---|---|---|---|---|\n");
+    if (!startUps.empty()) {
+      PrintRow("start-up to first frame", "", Summarise(startUps),
+               static_cast<int>(startUps.size()));
+    }
+    std::printf("\n");
   }
-  for (std::uint32_t baud : {0u, 115200u}) {
-    const ReadTimes t = TimeReads(baud, runs, shown);
-    const char* how = baud == 0 ? " (unpaced)" : " (115200 baud)";
-    PrintRow("48 reads, window", how, Summarise(t.window), runs);
-    PrintRow("48 reads, command line", how, Summarise(t.cli), runs);
-    if (!t.allSucceeded) std::printf("(some reads did not succeed)\n");
+  std::printf(
+      "| Pass | Line | Window (median, min–max) | Command line (median, min–max) | "
+      "Ratio | Window above the command line, per operation | Processor time, window | "
+      "Processor time, command line |\n"
+      "|---|---|---|---|---|---|---|---|\n");
+  for (std::uint32_t baud : {115200u, 0u}) {
+    const auto [readAll, writeAll] = TimePasses(baud, runs, shown);
+    const char* line = baud == 0 ? "unpaced" : "115200 baud";
+    PrintPassRow("read-all", line, readAll, tarvo::protocol::ReadAllSequence().size());
+    PrintPassRow("write-all", line, writeAll, tarvo::protocol::WriteAllSequence().size());
   }
-  const MemoryFigures m = MeasureMemory(QCoreApplication::applicationFilePath(), runs);
+  std::printf("(device-side: from the pass's first request to its last reply; %d runs each)\n",
+              runs);
+  if (passesOnly) return 0;
+  const MemoryFigures m = MeasureMemory(self, runs);
   if (!m.firstFrame.empty()) {
+    std::printf("\n| What | Median | Min | Max | Runs |\n|---|---|---|---|---|\n");
     const int done = static_cast<int>(m.firstFrame.size());
     PrintRow("resident at first frame", "", Summarise(m.firstFrame), done, "MiB");
     PrintRow("peak resident after a read-all from the menu", " (VmHWM)", Summarise(m.peakHwm), done,

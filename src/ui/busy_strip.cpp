@@ -57,9 +57,13 @@ void BusyStrip::StartPass(int total) {
 void BusyStrip::StepPass(int n) {
   if (!passRunning()) return;
   passText_.clear();
+  // A bar whose text changes repaints itself on the spot from setValue(); an
+  // update instead joins the next paint of the window, once however many
+  // steps went by since the last.
+  bar_->setUpdatesEnabled(false);
   bar_->setValue(n);
+  bar_->setUpdatesEnabled(true);
   ShowPassText();
-  bar_->repaint();
 }
 
 void BusyStrip::ShowPassText() {

@@ -25,7 +25,8 @@ class BusyStrip : public QWidget {
   void ShowProgress(const QString& text);
   // A pass of `total` operations begins: the bar and "Отмена" show at once.
   void StartPass(int total);
-  // Operation `n` (from 1) of the pass begins; the bar is painted at once.
+  // Operation `n` (from 1) of the pass begins; the bar shows it from its
+  // next paint.
   void StepPass(int n);
   void Idle();
 

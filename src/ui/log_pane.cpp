@@ -5,6 +5,7 @@
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <utility>
 
 namespace tarvo::ui {
 
@@ -33,8 +34,17 @@ void LogPane::Append(std::string_view text) {
   QTextCursor end(document());
   end.movePosition(QTextCursor::End);
   end.insertText(piece);
-  verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+  // Scrolled to the end once for a run of lines, not once a line: each
+  // scroll moves the pane's pixels on the spot.
+  if (!std::exchange(scrollPending_, true)) {
+    QMetaObject::invokeMethod(this, &LogPane::ScrollToEnd, Qt::QueuedConnection);
+  }
   emit appended();
+}
+
+void LogPane::ScrollToEnd() {
+  scrollPending_ = false;
+  verticalScrollBar()->setValue(verticalScrollBar()->maximum());
 }
 
 QString LogPane::LastLine() const {

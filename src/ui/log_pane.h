@@ -23,6 +23,11 @@ class LogPane : public QPlainTextEdit {
 
  signals:
   void appended();
+
+ private:
+  void ScrollToEnd();
+
+  bool scrollPending_ = false;
 };
 
 }  // namespace tarvo::ui

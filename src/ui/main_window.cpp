@@ -180,6 +180,7 @@ bool MainWindow::RunOperation(Operation operation, std::function<void()> done) {
   if (busy()) return false;
   // A cancel belongs to the operation it was pressed for.
   channel_.ClearCancel();
+  form_.BeginOperation();
   return runner_->Start(
       [this, operation = std::move(operation)] {
         protocol::OperationContext ctx{link_, form_, auxDevices_, replyTimeoutMs_};
@@ -235,7 +236,7 @@ void MainWindow::RunPass(std::span<const protocol::OperationCall> sequence) {
   const bool started = RunOperation(
       [this, sequence](protocol::OperationContext& ctx) {
         for (std::size_t i = 0; i < sequence.size(); ++i) {
-          form_.RunOnUiThread([this, i] { busyStrip_->StepPass(static_cast<int>(i) + 1); });
+          form_.Post([this, i] { busyStrip_->StepPass(static_cast<int>(i) + 1); });
           sequence[i].entry->run(ctx, sequence[i].index);
           // "Отмена" ends the wait under way and the pass with it.
           if (ctx.link.channel().CancelRequested()) break;

@@ -1,7 +1,6 @@
 #include "ui/operation_runner.h"
 
 #include <QCoreApplication>
-#include <chrono>
 
 namespace tarvo::ui {
 
@@ -16,11 +15,9 @@ bool OperationRunner::Start(std::function<void()> work, std::function<void()> do
   if (busy_) return false;
   busy_ = true;
   done_ = std::move(done);
-  workerDone_ = false;
   emit started();
   worker_ = std::thread([this, work = std::move(work)] {
     work();
-    workerDone_ = true;
     QMetaObject::invokeMethod(this, &OperationRunner::Finish, Qt::QueuedConnection);
   });
   return true;
@@ -29,6 +26,8 @@ bool OperationRunner::Start(std::function<void()> work, std::function<void()> do
 void OperationRunner::Finish() {
   if (worker_.joinable()) worker_.join();
   if (!busy_) return;
+  // The operation's last changes may still wait for their batch.
+  if (deliver_) deliver_();
   busy_ = false;
   if (auto done = std::exchange(done_, {})) done();
   emit finished();
@@ -41,14 +40,11 @@ void OperationRunner::Cancel() {
 void OperationRunner::Shutdown() {
   if (!worker_.joinable()) return;
   Cancel();
-  // The worker may be waiting for the user-interface thread to run a form
-  // call; run them here until it is through.
-  while (!workerDone_) {
-    if (deliver_) deliver_();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+  // The worker never waits for this thread, so it ends on its own once its
+  // wait is cancelled.
   worker_.join();
   QCoreApplication::removePostedEvents(this, QEvent::MetaCall);
+  if (deliver_) deliver_();
   busy_ = false;
   done_ = {};
 }

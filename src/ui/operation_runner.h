@@ -1,11 +1,11 @@
 // Runs one device operation at a time on a worker thread, so the window keeps
 // repainting while a transaction waits. The operation reaches the widgets
-// through the WidgetForm, which hands its calls to the user-interface thread.
-// Everything here is called on the user-interface thread.
+// through the WidgetForm, which queues its changes for the user-interface
+// thread and never makes the worker wait for that thread. Everything here is
+// called on the user-interface thread.
 #pragma once
 
 #include <QObject>
-#include <atomic>
 #include <functional>
 #include <thread>
 
@@ -15,9 +15,9 @@ class OperationRunner : public QObject {
   Q_OBJECT
 
  public:
-  // `deliver` runs the form calls the worker has handed over; `cancel` ends
-  // the worker's current wait. Both are used when the runner must wait for
-  // the worker without the event loop (on destruction).
+  // `deliver` runs the form changes the worker has queued and not yet seen
+  // run, before `done` and on destruction; `cancel` ends the worker's
+  // current wait.
   OperationRunner(std::function<void()> deliver, std::function<void()> cancel);
   ~OperationRunner() override;
 
@@ -27,7 +27,7 @@ class OperationRunner : public QObject {
   bool busy() const { return busy_; }
   // Ends the current operation's wait early; nothing when idle.
   void Cancel();
-  // Cancels and waits for the worker, delivering its form calls meanwhile;
+  // Cancels and waits for the worker, then delivers its last form changes;
   // for a window that is going away (start nothing afterwards).
   void Shutdown();
 
@@ -42,7 +42,6 @@ class OperationRunner : public QObject {
   std::function<void()> cancel_;
   std::function<void()> done_;
   std::thread worker_;
-  std::atomic<bool> workerDone_{false};
   bool busy_ = false;
 };
 

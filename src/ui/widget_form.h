@@ -1,16 +1,28 @@
-// The Form over the window's widgets. Operations run on a worker thread; each
-// call is handed to the user-interface thread and waited for, so the widgets
-// are only ever touched there and every call sees the effects of the one
-// before (a filter trimming placed text included). Calls made on the
-// user-interface thread itself run directly.
+// The Form over the window's widgets. Operations run on a worker thread and
+// the widgets are only ever touched on the user-interface thread, yet the
+// worker never waits for that thread:
+// - a change (a text placed, a box ticked, a row selected, a log line) is
+//   queued, and the queue is run there in order, in batches, at most 25
+//   times a second, so that the window paints once for many changes instead
+//   of once for each;
+// - a question (a text read, a row asked for) is answered from the mirror of
+//   the controls taken as the operation began and kept up with its own
+//   changes, so every call sees the effects of the ones before (a filter
+//   trimming placed text included).
+// Calls made on the user-interface thread itself run directly on the
+// widgets, after whatever is still queued.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QThread>
+#include <QTimer>
 #include <functional>
-#include <type_traits>
+#include <mutex>
+#include <vector>
 
 #include "protocol/form.h"
+#include "ui/control_mirror.h"
 #include "ui/log_pane.h"
 #include "ui/window_controls.h"
 
@@ -28,35 +40,39 @@ class WidgetForm : public protocol::Form {
   bool Select(protocol::ControlId id, int row) override;
   void AppendLog(std::string_view text) override;
 
-  // Runs `call` on the user-interface thread and waits for it, in order with
-  // the form calls; for a worker that shows its progress.
-  void RunOnUiThread(const std::function<void()>& call) {
-    OnUiThread([&call] { call(); });
-  }
+  // On the user-interface thread, before a worker starts an operation: the
+  // mirror its questions are answered from.
+  void BeginOperation();
 
-  // Runs the calls handed over and still waiting; for a user-interface thread
-  // that waits for the worker instead of running its event loop.
+  // Runs `change` on the user-interface thread in order with the form calls,
+  // without waiting for it; for a worker that shows its progress.
+  void Post(std::function<void()> change) { Change(std::move(change)); }
+
+  // Runs the changes still queued; for a user-interface thread that must see
+  // every change of an operation that has ended.
   void DeliverPending();
 
  private:
-  template <typename Call>
-  auto OnUiThread(Call call) const -> std::invoke_result_t<Call> {
-    if (QThread::currentThread() == relay_.thread()) return call();
-    using Result = std::invoke_result_t<Call>;
-    if constexpr (std::is_void_v<Result>) {
-      QMetaObject::invokeMethod(&relay_, call, Qt::BlockingQueuedConnection);
-    } else {
-      Result result{};
-      QMetaObject::invokeMethod(
-          &relay_, [&result, &call] { result = call(); }, Qt::BlockingQueuedConnection);
-      return result;
-    }
-  }
+  bool OnUiThread() const { return QThread::currentThread() == relay_.thread(); }
+  void Change(std::function<void()> change);
+  // On the user-interface thread, once changes wait: runs them now, or when
+  // the batch interval has passed since the last batch.
+  void ScheduleDelivery();
+  void RunQueued() const;
 
   const WindowControls& controls_;
   LogPane& log_;
-  // Lives on the user-interface thread; the calls are delivered to it.
+  // The worker's view of the controls; only the worker touches it while an
+  // operation runs.
+  ControlMirror mirror_;
+  // Lives on the user-interface thread; the deliveries are made to it.
   mutable QObject relay_;
+  mutable std::mutex mutex_;
+  // The changes handed over and not yet run, oldest first. A delivery is
+  // asked for when the first one arrives, not for every one.
+  mutable std::vector<std::function<void()>> queued_;
+  QTimer nextBatch_;
+  mutable QElapsedTimer sinceBatch_;
 };
 
 }  // namespace tarvo::ui

@@ -21,6 +21,11 @@ class WindowControls {
   Widget* As(protocol::ControlId id) const {
     return qobject_cast<Widget*>(Find(id));
   }
+  // Calls `visit(id, widget)` for every control, in no particular order.
+  template <typename Visit>
+  void ForEach(Visit visit) const {
+    for (const auto& [id, widget] : widgets_) visit(id, widget);
+  }
 
   // The push buttons that talk to the device, switched on and off together.
   std::vector<protocol::ControlId>& deviceButtons() { return deviceButtons_; }
