@@ -116,9 +116,11 @@ class SqliteConnection final : public SqlConnection {
 // its WAL (SQLite gives them the database's mode) are the owner's alone.
 std::string MakeOwnerOnlyFile(const std::filesystem::path& path) {
   std::error_code ec;
-  if (!path.parent_path().empty()) {
-    std::filesystem::create_directories(path.parent_path(), ec);
-    if (ec) return "cannot make the folder " + path.parent_path().string() + ": " + ec.message();
+  const auto folder = path.parent_path();
+  if (!folder.empty() && !std::filesystem::exists(folder, ec)) {
+    std::filesystem::create_directories(folder, ec);
+    if (ec) return "cannot make the folder " + folder.string() + ": " + ec.message();
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_all, ec);
   }
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
   if (fd < 0) return "cannot create " + path.string() + ": " + std::strerror(errno);

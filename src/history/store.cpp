@@ -108,7 +108,7 @@ Answer<std::unique_ptr<Store>> Store::Open(const StoreTarget& target, const Stor
   if (target.engine == Engine::kPostgres) {
     auto opened = OpenPostgres(target.location);
     connection = std::move(opened.connection);
-    answer.error = std::move(opened.error);
+    if (!connection) answer.error = target.Described() + ": " + opened.error;
   } else {
     auto opened = OpenSqlite(target.location,
                              options.readOnly ? SqliteAccess::kReadOnly : SqliteAccess::kReadWrite);
