@@ -24,7 +24,7 @@
 namespace tarvo::history {
 
 struct RecorderOptions {
-  StoreTarget target;
+  StoreTarget target{};
   std::filesystem::path spoolPath = DefaultSpoolPath();
   // Whether a store this recorder makes keeps secrets in clear.
   bool keepSecrets = false;

@@ -43,9 +43,9 @@ struct StoreInfo {
 };
 
 struct EventQuery {
-  std::string imei;        // empty: any
-  std::string deviceId;    // empty: any
-  std::string since;       // "2026-12-01" or a time in Event::at's form; empty: all
+  std::string imei{};      // empty: any
+  std::string deviceId{};  // empty: any
+  std::string since{};     // "2026-12-01" or a time in Event::at's form; empty: all
   std::int64_t limit = 0;  // 0: all
 };
 
