@@ -87,7 +87,8 @@ class SqliteConnection final : public SqlConnection {
   // $N is bound by its name, so a parameter may appear twice or out of order.
   bool Bind(sqlite3_stmt* statement, std::span<const SqlParam> params, std::string& error) {
     for (std::size_t i = 0; i < params.size(); ++i) {
-      const std::string name = "$" + std::to_string(i + 1);
+      std::string name(1, '$');
+      name += std::to_string(i + 1);
       const int index = sqlite3_bind_parameter_index(statement, name.c_str());
       if (index == 0) continue;
       int status = SQLITE_OK;
