@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "cli/history_command.h"
+#include "cli/history_recording.h"
 #include "history/store.h"
 #include "history_fixture.h"
 
@@ -139,6 +140,44 @@ TEST(HistoryCommand, UnreachableServerIsReportedWithoutItsPassword) {
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("desk:***@"), std::string::npos) << run.err;
     EXPECT_EQ((run.out + run.err).find("Pa55w0rd"), std::string::npos) << run.err;
+  }
+}
+
+TEST(CommandRecorder, SaysOnceOnStandardErrorThatEventsWait) {
+  HistoryFolder folder;
+  // The spool goes beside the default store, in this folder.
+  const char* saved = std::getenv("XDG_DATA_HOME");
+  const std::string restore = saved != nullptr ? saved : "";
+  ::setenv("XDG_DATA_HOME", folder.root().c_str(), 1);
+  const auto broken = folder.root() / "a-folder";
+  std::filesystem::create_directory(broken);
+  std::ostringstream err;
+  {
+    cli::CommandRecorder recording(broken.string());
+    recording.recorder().Record(SampleEvent("350000000000001", "set", 1));
+    recording.recorder().Record(SampleEvent("350000000000001", "set", 2));
+    recording.Finish(err);
+    recording.Finish(err);
+  }
+  EXPECT_EQ(err.str(), "tarvoconfig-cli: history not recorded, 2 queued: " + broken.string() +
+                           " is a folder, not a history file\n");
+  EXPECT_TRUE(std::filesystem::exists(folder.root() / "tarvoconfig" / "history-spool.sqlite"));
+
+  // Once the store can be written, the next command delivers them quietly.
+  std::ostringstream quiet;
+  std::filesystem::remove(broken);
+  {
+    cli::CommandRecorder recording(broken.string());
+    recording.Finish(quiet);
+  }
+  EXPECT_EQ(quiet.str(), "");
+  auto store = Store::Open({Engine::kSqlite, broken.string()}, {.readOnly = true});
+  ASSERT_TRUE(store.ok()) << store.error;
+  EXPECT_EQ(store.value->List({}).value.size(), 2u);
+  if (saved != nullptr) {
+    ::setenv("XDG_DATA_HOME", restore.c_str(), 1);
+  } else {
+    ::unsetenv("XDG_DATA_HOME");
   }
 }
 
