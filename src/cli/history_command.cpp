@@ -256,6 +256,12 @@ int HistoryCommand(std::span<const std::string> args, std::ostream& out, std::os
   const std::string verb = words.words.empty() ? "" : words.words.front();
   if (words.info) return Info(target, out, err);
   if (verb == "init") return Init(target, words.keepSecrets, out, err);
+  // Before the first event there is no file: an empty history, not a fault.
+  if (verb.empty() && target.engine == history::Engine::kSqlite &&
+      !std::filesystem::exists(target.location)) {
+    PrintList({}, words, out);
+    return kAllSucceeded;
+  }
   auto store = Store::Open(target, {.readOnly = true});
   if (!store.ok()) {
     err << "tarvoconfig-cli: " << store.error << "\n";

@@ -117,6 +117,16 @@ TEST_F(HistoryCommandTest, InfoSaysWhereWhatAndHowMany) {
       << "an existing store keeps what it was made with";
 }
 
+TEST(HistoryCommand, NoStoreYetIsAnEmptyHistory) {
+  HistoryFolder folder;
+  const auto db = (folder.root() / "history.sqlite").string();
+  const auto json = History({"--json", "--db", db});
+  EXPECT_EQ(json.status, 0) << json.err;
+  EXPECT_EQ(json.out, "[]\n");
+  EXPECT_FALSE(std::filesystem::exists(db)) << "listing makes no store";
+  EXPECT_EQ(History({"show", "abcdef12", "--db", db}).status, 1);
+}
+
 TEST(HistoryCommand, WordsThatDoNotFitAreUsageErrors) {
   for (const std::vector<std::string>& args : {
            std::vector<std::string>{"--imei", "1", "--device-id", "2"},

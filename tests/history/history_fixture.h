@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "history/event.h"
@@ -43,6 +44,10 @@ inline test::PostgresCluster* SharedCluster() {
   static const std::unique_ptr<test::PostgresCluster> cluster = test::PostgresCluster::Start(why);
   if (!cluster) ADD_FAILURE() << "no PostgreSQL for the history's tests: " << why;
   return cluster.get();
+}
+
+inline void PrintTo(Engine engine, std::ostream* out) {
+  *out << (engine == Engine::kSqlite ? "SQLite" : "PostgreSQL");
 }
 
 inline std::string EngineName(const testing::TestParamInfo<Engine>& info) {
