@@ -3,6 +3,9 @@
 #include <string>
 #include <vector>
 
+#ifdef TARVO_HISTORY
+#include "cli/history_command.h"
+#endif
 #include "cli/ports_command.h"
 #include "cli/profile_commands.h"
 #include "cli/run_command.h"
@@ -27,6 +30,9 @@ void PrintHelp(std::ostream& out) {
          "  write   write a profile into the device, then read every setting back\n"
          "  diff    print each setting whose value differs between device and profile\n"
          "  ports   list the serial ports present\n"
+#ifdef TARVO_HISTORY
+         "  history list what was read and written, per unit, and by whom\n"
+#endif
          "\n"
          "tarvoconfig-cli COMMAND --help tells more about each.\n";
 }
@@ -59,6 +65,9 @@ constexpr NamedCommand kCommands[] = {
     {"write", WithProgress<tarvo::cli::WriteCommand>},
     {"diff", WithProgress<tarvo::cli::DiffCommand>},
     {"ports", Ports},
+#ifdef TARVO_HISTORY
+    {"history", tarvo::cli::HistoryCommand},
+#endif
 };
 
 }  // namespace
