@@ -4,7 +4,7 @@
 #include <ostream>
 #include <regex>
 
-#include "cli/command_words.h"
+#include "cmdline/command_words.h"
 #include "cli/output_file.h"
 #include "cli/run_command.h"
 #include "history/event_json.h"
@@ -13,6 +13,7 @@
 #include "history/spool.h"
 #include "history/store.h"
 #include "sys/atomic_file.h"
+#include "sys/shown_text.h"
 
 namespace tarvo::cli {
 namespace {
@@ -36,7 +37,7 @@ struct HistoryWords {
 };
 
 std::optional<std::string> ReadWords(std::span<const std::string> args, HistoryWords& words) {
-  CommandWords parser("unknown argument ");
+  cmdline::CommandWords parser("unknown argument ");
   auto* imei = parser.Value("--imei");
   auto* deviceId = parser.Value("--device-id");
   auto* since = parser.Value("--since");
@@ -47,13 +48,13 @@ std::optional<std::string> ReadWords(std::span<const std::string> args, HistoryW
   parser.Flag("--info", words.info);
   parser.Flag("--keep-secrets", words.keepSecrets);
   parser.Words(words.words);
-  if (auto error = parser.Parse(args)) return error;
+  if (auto parsed = parser.Parse(args); !parsed) return parsed.error();
   words.help = parser.help();
-  words.imei = CommandWords::LastOf(imei);
-  words.deviceId = CommandWords::LastOf(deviceId);
-  words.since = CommandWords::LastOf(since);
-  words.db = CommandWords::LastOf(db);
-  words.html = CommandWords::LastOf(html);
+  words.imei = cmdline::CommandWords::LastOf(imei);
+  words.deviceId = cmdline::CommandWords::LastOf(deviceId);
+  words.since = cmdline::CommandWords::LastOf(since);
+  words.db = cmdline::CommandWords::LastOf(db);
+  words.html = cmdline::CommandWords::LastOf(html);
   if (words.imei && words.deviceId) return "give --imei or --device-id, not both";
   if (words.json && words.csv) return "give --json or --csv, not both";
   // A date, or a time in UTC as events carry it.
@@ -208,10 +209,10 @@ int Export(Store& store, const HistoryWords& words, std::ostream& err) {
         << store.target().Described() << "\n";
     return kSomeFailed;
   }
-  std::string error;
-  if (!sys::WriteFileAtomically(file, history::ServiceRecordHtml(*words.imei, record.value),
-                                error)) {
-    err << "tarvoconfig-cli: " << error << "\n";
+  const auto written =
+      sys::WriteFileAtomically(file, history::ServiceRecordHtml(*words.imei, record.value));
+  if (!written) {
+    err << "tarvoconfig-cli: " << sys::ShownText(written.error()) << "\n";
     return kSomeFailed;
   }
   return kAllSucceeded;
