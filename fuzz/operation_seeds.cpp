@@ -20,6 +20,7 @@
 #include "protocol/memory_form.h"
 #include "protocol/operation_context.h"
 #include "protocol/operation_registry.h"
+#include "protocol/recording_form.h"
 #include "sim/simulator.h"
 
 namespace {
@@ -52,37 +53,6 @@ class ReplyRecorder {
  private:
   std::mutex mutex_;
   std::vector<DeviceReply> replies_;
-};
-
-// A form that remembers which controls were read, in order.
-class RecordingForm : public tarvo::protocol::Form {
- public:
-  explicit RecordingForm(tarvo::protocol::MemoryForm& form) : form_(form) {}
-  const std::vector<ControlId>& read() const { return read_; }
-
-  std::string Text(ControlId id) const override {
-    Note(id);
-    return form_.Text(id);
-  }
-  void SetText(ControlId id, std::string_view text) override { form_.SetText(id, text); }
-  bool IsChecked(ControlId id) const override {
-    Note(id);
-    return form_.IsChecked(id);
-  }
-  void SetChecked(ControlId id, bool checked) override { form_.SetChecked(id, checked); }
-  int Selection(ControlId id) const override {
-    Note(id);
-    return form_.Selection(id);
-  }
-  bool Select(ControlId id, int row) override { return form_.Select(id, row); }
-  void AppendLog(std::string_view text) override { form_.AppendLog(text); }
-
- private:
-  void Note(ControlId id) const {
-    if (std::find(read_.begin(), read_.end(), id) == read_.end()) read_.push_back(id);
-  }
-  tarvo::protocol::MemoryForm& form_;
-  mutable std::vector<ControlId> read_;
 };
 
 std::vector<tarvo::fuzz::Preset> PresetsFor(const std::vector<ControlId>& ids,
@@ -126,7 +96,7 @@ class SeedWriter {
     const auto& playable = tarvo::fuzz::PlayableOperations()[operation];
     OperationInput input{operation, static_cast<std::uint8_t>(index), 0, {}, {}};
     tarvo::protocol::MemoryForm values = filled_;
-    RecordingForm form(values);
+    tarvo::protocol::RecordingForm form(values);
     tarvo::protocol::MemoryForm fresh;
     recorder_.Take();
     const tarvo::protocol::OperationCall single[] = {{playable.entry, index}};
@@ -134,13 +104,13 @@ class SeedWriter {
       const bool write = playable.entry->kind == tarvo::protocol::OperationKind::kWrite;
       if (write) {
         RunCalls(single, form);
-        input.presets = PresetsFor(form.read(), filled_);
+        input.presets = PresetsFor(form.reads(), filled_);
       } else {
         RunCalls(single, fresh);
       }
     } else if (playable.name == tarvo::protocol::kWriteAllSettings) {
       RunCalls(playable.sequence, form);
-      input.presets = PresetsFor(form.read(), filled_);
+      input.presets = PresetsFor(form.reads(), filled_);
     } else if (!playable.sequence.empty()) {
       RunCalls(playable.sequence, fresh);
     } else if (playable.name == "Connect") {

@@ -32,7 +32,7 @@
 #include "protocol/control_inventory.h"
 #include "protocol/memory_form.h"
 #include "protocol/operation_registry.h"
-#include "recording_form.h"
+#include "protocol/recording_form.h"
 #include "sim/simulator.h"
 #include "sim_process.h"
 
@@ -362,7 +362,7 @@ class Soak {
   link::SerialChannel channel_;
   link::DeviceLink link_{channel_};
   protocol::MemoryForm form_;
-  RecordingForm recording_{form_};
+  protocol::RecordingForm recording_{form_};
   protocol::AuxDeviceCache auxDevices_;
   protocol::OperationContext ctx_{link_, recording_, auxDevices_};
   std::vector<std::string> log_;
