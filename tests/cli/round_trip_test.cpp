@@ -2,6 +2,8 @@
 // device: read everything, write it all back, run the hardware tests.
 #include <gtest/gtest.h>
 
+#include "protocol/bulk_sequences.h"
+
 #include <sstream>
 
 #include "cli/run_command.h"
@@ -18,8 +20,8 @@ TEST(CliAgainstSimulator, ReadsEverythingAndWritesItBack) {
   const std::vector<std::string> args{"--port",          sim->portPath(),    "--connect",
                                       "ReadAllSettings", "WriteAllSettings", "ToggleLed:0",
                                       "ToggleLed:1",     "SwitchOnVoice",    "SwitchOnVibro"};
-  const std::size_t reads = 48;
-  const std::size_t writes = 45;
+  const std::size_t reads = protocol::ReadAllSequence().size();
+  const std::size_t writes = protocol::WriteAllSequence().size();
 
   std::ostringstream out, err;
   EXPECT_EQ(RunCommand(args, out, err), kAllSucceeded) << out.str() << err.str();

@@ -82,6 +82,10 @@ TEST(Registry, NamesKindsCodesAndPairsAgree) {
 TEST(Registry, BulkSequencesRunEveryReadAndEveryWriteOnce) {
   const auto reads = Named(ReadAllSequence());
   const auto writes = Named(WriteAllSequence());
+  // The device's own passes: 48 reads, 45 writes. A setting added to the
+  // table lands here first; every other test takes the counts from the table.
+  EXPECT_EQ(reads.size(), 48u);
+  EXPECT_EQ(writes.size(), 45u);
   EXPECT_EQ(std::multiset<Call>(reads.begin(), reads.end()), AllCalls(OperationKind::kRead));
   EXPECT_EQ(std::multiset<Call>(writes.begin(), writes.end()), AllCalls(OperationKind::kWrite));
 

@@ -168,8 +168,9 @@ TEST_F(BulkTest, ReadAllFillsEveryPageInOrderWithAProgressBar) {
     SCOPED_TRACE(kReadOrder[i]);
     const Moment& m = moments[i];
     EXPECT_EQ(m.barValue, static_cast<int>(i) + 1);
-    EXPECT_EQ(m.barMaximum, 48);
-    EXPECT_EQ(m.barText.toStdString(), std::to_string(i + 1) + " / 48   " +
+    EXPECT_EQ(m.barMaximum, static_cast<int>(kReadOrder.size()));
+    EXPECT_EQ(m.barText.toStdString(), std::to_string(i + 1) + " / " +
+                                           std::to_string(kReadOrder.size()) + "   " +
                                            kReadOrder[i].substr(0, kReadOrder[i].size() - 3));
     EXPECT_TRUE(m.barVisible);
     EXPECT_FALSE(m.deviceButtonEnabled);
@@ -211,9 +212,10 @@ TEST_F(BulkTest, WriteAllStoresEveryPageInTheDevice) {
   }
   EXPECT_EQ(lines.front(), "Setting Master flag...   success.\r\n");
   EXPECT_EQ(lines.back(), "Setting log flags...   success.\r\n");
-  ASSERT_EQ(moments.size(), 45u);
-  EXPECT_EQ(moments.back().barValue, 45);
-  EXPECT_EQ(moments.back().barMaximum, 45);
+  const auto writes = static_cast<int>(protocol::WriteAllSequence().size());
+  ASSERT_EQ(static_cast<int>(moments.size()), writes);
+  EXPECT_EQ(moments.back().barValue, writes);
+  EXPECT_EQ(moments.back().barMaximum, writes);
   ExpectPassEnded();
 
   // The device holds what the pages show.
