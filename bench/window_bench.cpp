@@ -181,7 +181,7 @@ int RunReadAllMemoryChild(int argc, char** argv) {
   getrusage(RUSAGE_SELF, &usage);
   std::printf("%ld %ld %ld %zu\n", firstFrameKib, StatusKib("VmHWM"), usage.ru_maxrss,
               CountSuccesses(window.LogText().substr(mark)));
-  channel.ClosePort();
+  (void)channel.ClosePort();
   return 0;
 }
 
@@ -330,7 +330,7 @@ std::pair<PassTimes, PassTimes> TimePasses(std::uint32_t baud, int runs, bool sh
     if (!channel.OpenPort(sim->portPath())) std::exit(1);
     tarvo::protocol::OperationContext ctx{link, form, aux};
     for (const auto& call : tarvo::protocol::ReadAllSequence()) call.entry->run(ctx, call.index);
-    channel.ClosePort();
+    (void)channel.ClosePort();
     const auto sets = SetWords(form);
     writeArgs.insert(writeArgs.end(), sets.begin(), sets.end());
     writeArgs.emplace_back(kWriteAllSettings);
@@ -367,7 +367,7 @@ std::pair<PassTimes, PassTimes> TimePasses(std::uint32_t baud, int runs, bool sh
     WaitWhileBusy(window);
     windowPass(tarvo::ui::menu::kReadAll, reads, readAll);
     windowPass(tarvo::ui::menu::kWriteAll, writes, writeAll);
-    channel.ClosePort();
+    (void)channel.ClosePort();
   }
   return {readAll, writeAll};
 }
