@@ -77,8 +77,8 @@ std::vector<Case> Cases() {
        sendingError, AfterIn(protocol::WriteAllSequence(), "SetApn")},
       {"versions for the about box", Start::kAboutBox, 0, wire::cmd::kGetVersion, 0,
        "Get SW version...   ", sendingError, 5},
-      {"second frame of the connect", Start::kConnect, 0, wire::cmd::kConnect, 1, "Connecting...   ",
-       "ack error.\r\n", 0},
+      {"second frame of the connect", Start::kConnect, 0, wire::cmd::kConnect, 1,
+       "Connecting...   ", "ack error.\r\n", 0},
       {"disconnect", Start::kDisconnect, 0, wire::cmd::kDisconnect, 0, "Disconnecting...   ",
        sendingError, 0, false},
   };
