@@ -1,122 +1,25 @@
 #include "cli/device_recording.h"
 
-#include <map>
 #include <ostream>
 
 #include "cli/history_recording.h"
-#include "history/connection_events.h"
-#include "history/event.h"
-#include "profile/profile_values.h"
-#include "protocol/bulk_sequences.h"
-#include "protocol/control_ids.h"
-#include "protocol/setting_row.h"
-#include "protocol/versions.h"
+#include "recording/operation_events.h"
 
 namespace tarvo::cli {
-namespace {
-
-using history::SettingChange;
-using protocol::ControlDefinition;
-
-// A value as the profile holds it: a text as it is, anything else (a number,
-// true, null for no value) in the profile's words.
-std::string ValueText(const protocol::Form& form, const ControlDefinition& control) {
-  const profile::Json value = profile::ProfileValue(form, control);
-  if (value.is_string()) return value.get<std::string>();
-  return value.dump();
-}
-
-// The controls an operation reads or writes: every row whose Get or Set it
-// is (a shared Get serves several), the one control of its index when the
-// setting is indexed.
-std::vector<const ControlDefinition*> ControlsOf(std::string_view operation, int index) {
-  std::vector<const ControlDefinition*> controls;
-  for (const auto& row : protocol::SettingTable()) {
-    if (row.getName != operation && row.setName != operation) continue;
-    for (std::size_t i = 0; i < row.controls.size(); ++i) {
-      if (row.indexed && static_cast<int>(i) != index) continue;
-      controls.push_back(&row.controls[i]);
-    }
-  }
-  return controls;
-}
-
-// The version a label shows after its prefix; empty when the query failed
-// or has not run.
-std::string VersionOf(const protocol::VersionModule& module, std::string_view label) {
-  if (!label.starts_with(module.labelPrefix)) return {};
-  label.remove_prefix(module.labelPrefix.size());
-  while (!label.empty() && label.front() == ' ') label.remove_prefix(1);
-  if (label == "unknown.") return {};
-  return std::string(label);
-}
-
-// "GetApn: success."; empty for an operation that did nothing.
-std::string OutcomeText(std::string_view operation, protocol::Outcome outcome) {
-  std::string_view line = protocol::OutcomeLine(outcome);
-  while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
-  if (line.empty()) return {};
-  return std::string(operation) + ": " + std::string(line);
-}
-
-// The outcome of each call in `outcomes`, or of those that failed only.
-void AddOutcomes(const profile::Outcomes& outcomes, bool failedOnly,
-                 std::vector<std::string>& lines) {
-  for (const auto& [call, outcome] : outcomes) {
-    if (failedOnly && outcome == protocol::Outcome::kSuccess) continue;
-    if (auto line = OutcomeText(call.first->name, outcome); !line.empty()) lines.push_back(line);
-  }
-}
-
-}  // namespace
 
 struct DeviceRecording::State {
   State(const std::optional<std::string>& store, std::string port, std::ostream& errors)
-      : db(store), err(errors), events("tarvoconfig-cli", std::move(port)) {}
-
-  // A value the connection now knows the device holds.
-  void Known(const ControlDefinition& control, const std::string& value) {
-    known[std::string(control.key)] = value;
-    auto& identity = events.identity();
-    switch (control.id) {
-      case protocol::ctl::kImei:
-        identity.imei = value;
-        break;
-      case protocol::ctl::kImsi:
-        identity.imsi = value;
-        break;
-      case protocol::ctl::kDeviceId:
-        identity.deviceId = value;
-        break;
-      default:
-        break;
-    }
-  }
-
-  std::optional<std::string> Before(const ControlDefinition& control) const {
-    const auto found = known.find(std::string(control.key));
-    if (found == known.end()) return std::nullopt;
-    return found->second;
-  }
-
-  void Record(std::string_view kind, std::vector<SettingChange> changes,
-              std::vector<std::string> outcome) {
-    if (!recorder) recorder.emplace(db);
-    recorder->recorder().Record(events.Make(kind, std::move(changes), std::move(outcome)));
-  }
+      : db(store),
+        err(errors),
+        events("tarvoconfig-cli", std::move(port), [this](history::Event event) {
+          if (!recorder) recorder.emplace(db);
+          recorder->recorder().Record(std::move(event));
+        }) {}
 
   std::optional<std::string> db;
   std::ostream& err;
-  history::ConnectionEvents events;
-  std::optional<CommandRecorder> recorder;   // made with the first event
-  std::map<std::string, std::string> known;  // by key: the value last read or written
-
-  struct Bulk {
-    std::string kind;
-    std::vector<SettingChange> changes;
-    std::vector<std::string> outcome;
-  };
-  std::optional<Bulk> bulk;
+  std::optional<CommandRecorder> recorder;  // made with the first event
+  recording::OperationEvents events;
 };
 
 DeviceRecording::DeviceRecording(const std::optional<std::string>& db, std::string port,
@@ -132,107 +35,38 @@ DeviceRecording::~DeviceRecording() {
 }
 
 void DeviceRecording::Connected(bool succeeded) {
-  state_->Record(history::kind::kConnect, {},
-                 {succeeded ? "Connect: success." : "Connect: failed."});
+  state_->events.Connected(succeeded);
 }
 
 void DeviceRecording::Operation(const protocol::OperationEntry& entry, int index,
                                 protocol::Outcome outcome, const protocol::Form& form) {
-  // Hardware tests change no setting.
-  if (entry.kind == protocol::OperationKind::kTest) return;
-  const bool succeeded = outcome == protocol::Outcome::kSuccess;
-  std::vector<SettingChange> changes;
-  for (const auto* control : ControlsOf(entry.name, index)) {
-    SettingChange change{std::string(control->key), state_->Before(*control), std::nullopt};
-    // A failed Get or Set leaves the device's value unknown.
-    if (succeeded) {
-      change.after = ValueText(form, *control);
-      state_->Known(*control, *change.after);
-    }
-    changes.push_back(std::move(change));
-  }
-  if (entry.name == "GetVersions") {
-    for (const auto& module : protocol::kVersionModules) {
-      const std::string version = VersionOf(module, form.Text(module.label));
-      if (!version.empty()) state_->events.identity().versions[std::string(module.key)] = version;
-    }
-  }
-  std::vector<std::string> lines;
-  if (auto line = OutcomeText(entry.name, outcome); !line.empty()) lines.push_back(line);
-  if (auto& bulk = state_->bulk) {
-    bulk->changes.insert(bulk->changes.end(), changes.begin(), changes.end());
-    bulk->outcome.insert(bulk->outcome.end(), lines.begin(), lines.end());
-    return;
-  }
-  const bool read = entry.kind == protocol::OperationKind::kRead;
-  state_->Record(read ? history::kind::kGet : history::kind::kSet, std::move(changes),
-                 std::move(lines));
+  state_->events.Operation(entry, index, outcome, form);
 }
 
 void DeviceRecording::BeginBulk(std::string_view command) {
-  EndBulk();
-  const std::string_view kind =
-      command == protocol::kWriteAllSettings ? history::kind::kWriteAll : history::kind::kReadAll;
-  state_->bulk = State::Bulk{.kind = std::string(kind), .changes = {}, .outcome = {}};
+  state_->events.BeginBulk(command);
 }
 
 void DeviceRecording::EndBulk() {
-  if (!state_->bulk) return;
-  State::Bulk bulk = std::move(*state_->bulk);
-  state_->bulk.reset();
-  state_->Record(bulk.kind, std::move(bulk.changes), std::move(bulk.outcome));
+  state_->events.EndBulk();
 }
 
 void DeviceRecording::Reads(const protocol::Form& form, const profile::Outcomes& outcomes) {
-  for (const auto& [call, outcome] : outcomes) {
-    if (outcome != protocol::Outcome::kSuccess) continue;
-    for (const auto* control : ControlsOf(call.first->name, call.second)) {
-      state_->Known(*control, ValueText(form, *control));
-    }
-  }
+  state_->events.Reads(form, outcomes);
 }
 
 void DeviceRecording::ProfileRead(const protocol::Form& form, const profile::Outcomes& reads) {
-  std::vector<const profile::ProfileSetting*> settings;
-  for (const auto& setting : profile::ProfileSettings()) settings.push_back(&setting);
-  std::size_t read = 0;
-  for (const auto& entry : reads) read += entry.second == protocol::Outcome::kSuccess ? 1 : 0;
-  std::vector<std::string> lines{std::to_string(read) + " of " + std::to_string(reads.size()) +
-                                 " reads succeeded"};
-  AddOutcomes(reads, true, lines);
-  Profile(history::kind::kProfileRead, settings, form, reads, std::move(lines));
+  state_->events.ProfileRead(form, reads);
 }
 
 void DeviceRecording::ProfileWrite(const std::vector<const profile::ProfileSetting*>& settings,
                                    const profile::Outcomes& sets, const protocol::Form& device,
                                    const profile::Outcomes& readBacks) {
-  std::vector<std::string> lines;
-  AddOutcomes(sets, false, lines);
-  AddOutcomes(readBacks, true, lines);
-  Profile(history::kind::kProfileWrite, settings, device, readBacks, std::move(lines));
-}
-
-void DeviceRecording::Profile(std::string_view kind,
-                              const std::vector<const profile::ProfileSetting*>& settings,
-                              const protocol::Form& after, const profile::Outcomes& reads,
-                              std::vector<std::string> outcome) {
-  std::vector<SettingChange> changes;
-  for (const auto* setting : settings) {
-    const bool read = profile::ReadSucceeded(reads, *setting);
-    for (const auto* control : setting->controls) {
-      SettingChange change{std::string(control->key), state_->Before(*control), std::nullopt};
-      if (read) {
-        change.after = ValueText(after, *control);
-        state_->Known(*control, *change.after);
-      }
-      if (change.before || change.after) changes.push_back(std::move(change));
-    }
-  }
-  state_->Record(kind, std::move(changes), std::move(outcome));
+  state_->events.ProfileWrite(settings, sets, device, readBacks);
 }
 
 void DeviceRecording::Finish() {
-  EndBulk();
+  state_->events.EndBulk();
   if (state_->recorder) state_->recorder->Finish(state_->err);
 }
 

@@ -1,5 +1,6 @@
-// What a command records in the device history: its connection's events,
-// made from what its operations already read and wrote. Recording sends
+// What a command records in the device history: its connection's events
+// (recording/operation_events.h), made from what its operations already read
+// and wrote. Recording sends
 // nothing to the device and never touches the log, standard output or the
 // exit status; when the store cannot be written, the one line of
 // CommandRecorder says so on standard error. Where the history is not built,
@@ -34,8 +35,7 @@ class DeviceRecording {
 
   void Connected(bool succeeded);
 
-  // One operation of `run`, after it ran on `form`: a Get or a Set is an
-  // event of its own, or joins the bulk command it belongs to.
+  // As recording::OperationEvents does.
   void Operation(const protocol::OperationEntry& entry, int index, protocol::Outcome outcome,
                  const protocol::Form& form);
   // The operations between these make one event: a read-all for
@@ -59,10 +59,6 @@ class DeviceRecording {
   void Finish();
 
  private:
-  void Profile(std::string_view kind, const std::vector<const profile::ProfileSetting*>& settings,
-               const protocol::Form& after, const profile::Outcomes& reads,
-               std::vector<std::string> outcome);
-
   struct State;
   std::unique_ptr<State> state_;  // none where the history is not built
 };
