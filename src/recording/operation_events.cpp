@@ -85,6 +85,21 @@ void OperationEvents::Known(const ControlDefinition& control, const std::string&
   }
 }
 
+void OperationEvents::KnownVersions(const protocol::VersionLabels& labels) {
+  for (std::size_t i = 0; i < labels.size(); ++i) {
+    const auto& module = protocol::kVersionModules[i];
+    const std::string version = VersionOf(module, labels[i]);
+    if (!version.empty()) events_.identity().versions[std::string(module.key)] = version;
+  }
+}
+
+void OperationEvents::Versions(const protocol::VersionLabels& labels, protocol::Outcome outcome) {
+  KnownVersions(labels);
+  std::vector<std::string> lines;
+  if (auto line = OutcomeText("GetVersions", outcome); !line.empty()) lines.push_back(line);
+  Record(history::kind::kGet, {}, std::move(lines));
+}
+
 std::optional<std::string> OperationEvents::Before(const ControlDefinition& control) const {
   const auto found = known_.find(std::string(control.key));
   if (found == known_.end()) return std::nullopt;
@@ -116,10 +131,11 @@ void OperationEvents::Operation(const protocol::OperationEntry& entry, int index
     changes.push_back(std::move(change));
   }
   if (entry.name == "GetVersions") {
-    for (const auto& module : protocol::kVersionModules) {
-      const std::string version = VersionOf(module, form.Text(module.label));
-      if (!version.empty()) events_.identity().versions[std::string(module.key)] = version;
+    protocol::VersionLabels labels;
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+      labels[i] = form.Text(protocol::kVersionModules[i].label);
     }
+    KnownVersions(labels);
   }
   std::vector<std::string> lines;
   if (auto line = OutcomeText(entry.name, outcome); !line.empty()) lines.push_back(line);

@@ -19,6 +19,7 @@
 #include "protocol/form.h"
 #include "protocol/operation_registry.h"
 #include "protocol/outcome.h"
+#include "protocol/versions.h"
 
 namespace tarvo::recording {
 
@@ -41,6 +42,10 @@ class OperationEvents {
   void BeginBulk(std::string_view command);
   void EndBulk();
 
+  // The six version queries of the about box: the unit's module versions,
+  // and a get event with their outcome.
+  void Versions(const protocol::VersionLabels& labels, protocol::Outcome outcome);
+
   // What the reads that succeeded brought: the values before of later
   // events, and the unit's identity.
   void Reads(const protocol::Form& form, const profile::Outcomes& outcomes);
@@ -61,6 +66,7 @@ class OperationEvents {
   };
 
   void Known(const protocol::ControlDefinition& control, const std::string& value);
+  void KnownVersions(const protocol::VersionLabels& labels);
   std::optional<std::string> Before(const protocol::ControlDefinition& control) const;
   void Record(std::string_view kind, std::vector<history::SettingChange> changes,
               std::vector<std::string> outcome);

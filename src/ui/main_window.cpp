@@ -311,6 +311,10 @@ void MainWindow::ShowAboutBox() {
   RunOperation(
       [versions](protocol::OperationContext& ctx) { *versions = protocol::QueryVersions(ctx); },
       [this, versions] {
+        if (history_) {
+          history_->Versions(portName_, versions->labels, versions->outcome);
+          ShowHistoryStatus();
+        }
         // Shown once the operation has fully ended, so that the window is
         // idle (input, cursor, device changes) while the box is open.
         QMetaObject::invokeMethod(

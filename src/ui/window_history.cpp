@@ -36,18 +36,26 @@ void WindowHistory::Connected(const std::string& port, bool succeeded) {
 
 void WindowHistory::Operation(const std::string& port, const protocol::OperationEntry& entry,
                               int index, protocol::Outcome outcome, const protocol::Form& form) {
+  if (port.empty()) return;
   state_->Events(port).Operation(entry, index, outcome, form);
 }
 
 void WindowHistory::Pass(const std::string& port, std::string_view command,
                          std::span<const protocol::OperationCall> sequence,
                          std::span<const protocol::Outcome> outcomes, const protocol::Form& form) {
+  if (port.empty()) return;
   auto& events = state_->Events(port);
   events.BeginBulk(command);
   for (std::size_t i = 0; i < outcomes.size() && i < sequence.size(); ++i) {
     events.Operation(*sequence[i].entry, sequence[i].index, outcomes[i], form);
   }
   events.EndBulk();
+}
+
+void WindowHistory::Versions(const std::string& port, const protocol::VersionLabels& labels,
+                             protocol::Outcome outcome) {
+  if (port.empty()) return;
+  state_->Events(port).Versions(labels, outcome);
 }
 
 QString WindowHistory::StatusText() const {

@@ -1,8 +1,9 @@
 // What the window records in the device history: Connect, each Get or Set a
 // page button runs, and each bulk pass as one event, made on the
 // user-interface thread once the operation has ended (the worker never
-// waits on it). Each Connect begins a connection of its own. Where the
-// history is not built, nothing is recorded.
+// waits on it). Each Connect begins a connection of its own; an operation
+// without a port reached no device and is not recorded. Where the history
+// is not built, nothing is recorded.
 #pragma once
 
 #include <QString>
@@ -15,6 +16,7 @@
 #include "protocol/form.h"
 #include "protocol/operation_registry.h"
 #include "protocol/outcome.h"
+#include "protocol/versions.h"
 
 namespace tarvo::history {
 class Recorder;
@@ -38,6 +40,10 @@ class WindowHistory {
   void Pass(const std::string& port, std::string_view command,
             std::span<const protocol::OperationCall> sequence,
             std::span<const protocol::Outcome> outcomes, const protocol::Form& form);
+
+  // The about box's version queries.
+  void Versions(const std::string& port, const protocol::VersionLabels& labels,
+                protocol::Outcome outcome);
 
   // "История: не записано, N в очереди" while events wait because the store
   // cannot be written; empty otherwise.

@@ -9,7 +9,9 @@
 #include "history/recorder.h"
 #include "history/store.h"
 #include "protocol/control_ids.h"
+#include "ui/about_box.h"
 #include "ui/menu_table.h"
+#include "ui/modal_driver.h"
 #include "ui/window_fixture.h"
 #include "ui/window_history.h"
 
@@ -65,10 +67,14 @@ TEST_F(WindowHistoryTest, ConnectAGetAndAPassAreOneEventEach) {
   EXPECT_EQ(LogSince(mark), "Getting APN...   success.\r\n");
   window.MenuAction(menu::kReadAll)->trigger();
   ASSERT_TRUE(WaitIdle(30000));
+  ModalDriver<AboutBox> driver(
+      [](AboutBox& box) { QTest::mouseClick(&box.okButton(), Qt::LeftButton); });
+  window.MenuAction(menu::kAbout)->trigger();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return driver.seen() && !window.busy(); }, 10000));
   ASSERT_TRUE(recorder_->Deliver());
 
   const auto events = StoredEvents();
-  ASSERT_EQ(events.size(), 3u);
+  ASSERT_EQ(events.size(), 4u);
   EXPECT_EQ(events[0].kind, "connect");
   EXPECT_EQ(events[0].outcome, std::vector<std::string>{"Connect: success."});
   EXPECT_EQ(events[1].kind, "get");
@@ -77,6 +83,11 @@ TEST_F(WindowHistoryTest, ConnectAGetAndAPassAreOneEventEach) {
   EXPECT_EQ(events[2].kind, "read-all");
   EXPECT_GT(events[2].changes.size(), 40u);
   EXPECT_FALSE(events[2].identity.imei.empty());
+  // The about box's queries bring the module versions.
+  EXPECT_EQ(events[3].kind, "get");
+  EXPECT_EQ(events[3].outcome, std::vector<std::string>{"GetVersions: success."});
+  EXPECT_EQ(events[3].identity.versions.at("about.fw_version"), "4.3.7");
+  EXPECT_EQ(events[3].identity.imei, events[2].identity.imei);
   for (const auto& event : events) {
     EXPECT_EQ(event.program, "tarvoconfig");
     EXPECT_EQ(event.port, sim_->portPath());
