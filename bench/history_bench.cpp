@@ -6,6 +6,8 @@
 //    the programs;
 //  - the time the store takes to commit the same events (the delivery thread's
 //    work, one transaction each);
+//  - the time making an event from what the operation left in the form
+//    takes (a Set, a read-all), before Record;
 //  - `history --imei N` for one unit among 100,000 events of 1,000 units: the
 //    store's query alone, and the whole command (open, query, print).
 //
@@ -22,6 +24,10 @@
 #include "cli/history_command.h"
 #include "history/recorder.h"
 #include "history/store.h"
+#include "protocol/bulk_sequences.h"
+#include "protocol/memory_form.h"
+#include "protocol/operation_registry.h"
+#include "recording/operation_events.h"
 #include "support/postgres_cluster.h"
 
 namespace {
@@ -159,6 +165,31 @@ void UnitHistory(const StoreTarget& target, const char* engine, int runs) {
                static_cast<double>(found) / runs);
 }
 
+// Making the events the command line and the window record, from a form
+// holding a device's values: the work added before Record.
+void MakeFromForm(int runs) {
+  tarvo::protocol::MemoryForm form;
+  const auto* setApn = tarvo::protocol::FindOperation("SetApn");
+  const auto reads = tarvo::protocol::ReadAllSequence();
+  const auto success = tarvo::protocol::Outcome::kSuccess;
+  std::size_t made = 0;
+  tarvo::recording::OperationEvents events("bench", "/dev/null", [&](Event) { ++made; });
+  std::vector<double> set, readAll;
+  for (int i = 0; i < runs; ++i) {
+    auto start = Clock::now();
+    events.Operation(*setApn, 0, success, form);
+    set.push_back(Ms(Clock::now() - start));
+    start = Clock::now();
+    events.BeginBulk(tarvo::protocol::kReadAllSettings);
+    for (const auto& call : reads) events.Operation(*call.entry, call.index, success, form);
+    events.EndBulk();
+    readAll.push_back(Ms(Clock::now() - start));
+  }
+  if (made != 2 * static_cast<std::size_t>(runs)) std::fprintf(stderr, "events lost\n");
+  Row("making the event from the form, Set", "-", Summary(set));
+  Row("making the event from the form, read-all", "-", Summary(readAll));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -179,6 +210,7 @@ int main(int argc, char** argv) {
   }
   std::printf("| Measure | Engine | Median | 95th percentile | Max |\n|---|---|---|---|---|\n");
   const StoreTarget sqlite{Engine::kSqlite, folder + "/history.sqlite"};
+  MakeFromForm(runs);
   RecordAndCommit(sqlite, "SQLite", folder, runs);
   if (!postgres.empty()) RecordAndCommit(TargetOf(postgres), "PostgreSQL", folder, runs);
   const StoreTarget big{Engine::kSqlite, folder + "/big.sqlite"};

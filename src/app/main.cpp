@@ -6,12 +6,16 @@
 #include <cstdio>
 #include <optional>
 
+#ifdef TARVO_HISTORY
+#include "history/recorder.h"
+#endif
 #include "link/device_link.h"
 #include "link/serial_channel.h"
 #include "ports/virtual_port_folder.h"
 #include "ui/app_icon.h"
 #include "ui/main_window.h"
 #include "ui/port_watcher.h"
+#include "ui/window_history.h"
 
 namespace {
 
@@ -68,9 +72,18 @@ int main(int argc, char** argv) {
   QApplication::setApplicationVersion(QStringLiteral(TARVO_VERSION));
   if (const auto status = AnswerCommandLine(QApplication::arguments())) return *status;
 
+#ifdef TARVO_HISTORY
+  // The device history, in the store TARVOCONFIG_DB names or the default
+  // file; both outlive the window.
+  tarvo::history::Recorder recorder({.target = tarvo::history::ResolveStoreTarget(std::nullopt)});
+  tarvo::ui::WindowHistory history(recorder);
+#endif
   tarvo::link::SerialChannel channel;
   tarvo::link::DeviceLink link(channel);
   tarvo::ui::MainWindow window(channel, link);
+#ifdef TARVO_HISTORY
+  window.RecordInto(history);
+#endif
   // Adapters plugged in or pulled out, simulators started or stopped: the
   // port dialog lists them, and the window asks whether its port is still
   // there (between operations).

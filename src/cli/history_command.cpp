@@ -4,9 +4,9 @@
 #include <ostream>
 #include <regex>
 
-#include "cmdline/command_words.h"
 #include "cli/output_file.h"
 #include "cli/run_command.h"
+#include "cmdline/command_words.h"
 #include "history/event_json.h"
 #include "history/migrations.h"
 #include "history/service_record.h"

@@ -34,6 +34,12 @@ void PrintHelp(std::ostream& out) {
          "  history list what was read and written, per unit, and by whom\n"
 #endif
          "\n"
+#ifdef TARVO_HISTORY
+         "run, read, write and diff record what they do in the device history: the\n"
+         "store --db URL names (an SQLite file or postgresql://...), else TARVOCONFIG_DB,\n"
+         "else the default file (see tarvoconfig-cli history --help).\n"
+         "\n"
+#endif
          "tarvoconfig-cli COMMAND --help tells more about each.\n";
 }
 

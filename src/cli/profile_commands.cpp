@@ -4,6 +4,7 @@
 #include <ostream>
 #include <vector>
 
+#include "cli/device_recording.h"
 #include "cli/output_file.h"
 #include "cli/profile_plan.h"
 #include "cmdline/command_words.h"
@@ -38,6 +39,7 @@ struct Usage {
   std::string port;
   std::optional<std::string> output;  // read: -o FILE
   std::string profile;                // write, diff: FILE
+  std::optional<std::string> db;      // --db: the device history
 };
 
 // The words of read (`takesFile` false) or write and diff; nullopt after
@@ -48,6 +50,7 @@ std::optional<Usage> ParseUsage(std::span<const std::string> args, std::string_v
   cmdline::CommandWords words;
   CLI::Option* port = words.Value("--port");
   CLI::Option* output = takesFile ? nullptr : words.Value("-o,--output");
+  CLI::Option* db = words.Value("--db");
   std::vector<std::string> files;
   words.Words(files);
   std::optional<std::string> error;
@@ -61,6 +64,7 @@ std::optional<Usage> ParseUsage(std::span<const std::string> args, std::string_v
   if (!error) {
     usage.port = cmdline::CommandWords::LastOf(port).value_or("");
     if (output) usage.output = cmdline::CommandWords::LastOf(output);
+    usage.db = cmdline::CommandWords::LastOf(db);
     if (usage.port.empty()) {
       error = "--port PATH is required";
     } else if (takesFile && files.size() != 1) {
@@ -154,7 +158,10 @@ int ReadCommand(std::span<const std::string> args, std::ostream& out, std::ostre
   const auto reads = protocol::ReadAllSequence();
   DeviceSession session(err, options, reads.size() + 2);
   if (!session.Open(usage->port)) return kUsageError;
-  if (!session.Connect()) {
+  DeviceRecording recording(usage->db, usage->port, err);
+  const bool connected = session.Connect();
+  recording.Connected(connected);
+  if (!connected) {
     session.Close();
     if (session.interrupted() != 0) return Interrupted(session);
     session.Say("Connect failed; nothing was read");
@@ -163,6 +170,7 @@ int ReadCommand(std::span<const std::string> args, std::ostream& out, std::ostre
   protocol::MemoryForm form;
   const Outcomes outcomes = ReadInto(session, {reads.begin(), reads.end()}, form);
   session.Disconnect();
+  recording.ProfileRead(form, outcomes);
   if (session.interrupted() != 0) return Interrupted(session);
 
   std::vector<const ControlDefinition*> unread;
@@ -196,6 +204,7 @@ int WriteCommand(std::span<const std::string> args, std::ostream& out, std::ostr
 
   DeviceSession session(err, options, 2);
   if (!session.Open(usage->port)) return kUsageError;
+  DeviceRecording recording(usage->db, usage->port, err);
   if (!plan->information.empty()) {
     session.Say("information, not written: " + KeyList(plan->information));
   }
@@ -207,7 +216,9 @@ int WriteCommand(std::span<const std::string> args, std::ostream& out, std::ostr
                 std::to_string(WritableKeys()) +
                 " keys: only those are written, the others keep the device's values");
   }
-  if (!session.Connect()) {
+  const bool connected = session.Connect();
+  recording.Connected(connected);
+  if (!connected) {
     session.Close();
     if (session.interrupted() != 0) return Interrupted(session);
     session.Say("Connect failed; nothing was written");
@@ -224,6 +235,7 @@ int WriteCommand(std::span<const std::string> args, std::ostream& out, std::ostr
   const auto completions = ReadsFor(partial);
   session.AddSteps(completions.size());
   const Outcomes completed = ReadInto(session, completions, form);
+  recording.Reads(form, completed);
   for (const auto& h : plan->held) h.PlaceInto(form);
 
   std::vector<HeldSetting*> toWrite;
@@ -264,10 +276,12 @@ int WriteCommand(std::span<const std::string> args, std::ostream& out, std::ostr
 
   session.AddSteps(toWrite.size());
   std::vector<const HeldSetting*> written;
+  Outcomes sets;
   protocol::AuxDeviceCache auxDevices;
   for (const auto* h : toWrite) {
     if (session.interrupted() != 0) break;
     const Outcome outcome = session.Run({h->setting->set, h->setting->index}, form, auxDevices);
+    sets[{h->setting->set, h->setting->index}] = outcome;
     if (outcome == Outcome::kSuccess) {
       written.push_back(h);
     } else {
@@ -285,6 +299,9 @@ int WriteCommand(std::span<const std::string> args, std::ostream& out, std::ostr
   protocol::MemoryForm device;
   const Outcomes verified = ReadInto(session, readBacks, device);
   session.Disconnect();
+  std::vector<const ProfileSetting*> meant;
+  for (const auto* h : toWrite) meant.push_back(h->setting);
+  recording.ProfileWrite(meant, sets, device, verified);
   if (session.interrupted() != 0) return Interrupted(session);
 
   std::size_t differing = 0;
@@ -320,7 +337,10 @@ int DiffCommand(std::span<const std::string> args, std::ostream& out, std::ostre
 
   DeviceSession session(err, options, reads.size() + 2);
   if (!session.Open(usage->port)) return kUsageError;
-  if (!session.Connect()) {
+  DeviceRecording recording(usage->db, usage->port, err);
+  const bool connected = session.Connect();
+  recording.Connected(connected);
+  if (!connected) {
     session.Close();
     if (session.interrupted() != 0) return Interrupted(session);
     session.Say("Connect failed; nothing was compared");

@@ -4,6 +4,7 @@
 #include <ostream>
 #include <vector>
 
+#include "cli/device_recording.h"
 #include "cli/form_json.h"
 #include "cli/interrupt_watch.h"
 #include "cli/output_file.h"
@@ -49,6 +50,9 @@ struct ControlPreset {
 struct OperationCall {
   const protocol::OperationEntry* entry;
   int index;
+  // The bulk command the call is part of, recorded as one event.
+  std::string_view bulk{};
+  bool bulkEnds = false;
 };
 
 struct RunOptions {
@@ -58,6 +62,7 @@ struct RunOptions {
   std::optional<std::string> formOut;
   bool formKeys = false;
   std::vector<OperationCall> calls;
+  std::optional<std::string> db;
   bool help = false;
 };
 
@@ -121,7 +126,11 @@ Checked ParseSet(std::string_view text, RunOptions& options) {
 
 Checked ParseOperation(std::string_view word, RunOptions& options) {
   if (const auto sequence = protocol::FindSequence(word)) {
-    for (const auto& call : *sequence) options.calls.push_back({call.entry, call.index});
+    // The name kept, not the word: the words go once they are parsed.
+    const std::string_view bulk = word == protocol::kWriteAllSettings ? protocol::kWriteAllSettings
+                                                                      : protocol::kReadAllSettings;
+    for (const auto& call : *sequence) options.calls.push_back({call.entry, call.index, bulk});
+    if (!sequence->empty()) options.calls.back().bulkEnds = true;
     return {};
   }
   const auto colon = word.find(':');
@@ -155,6 +164,7 @@ Checked ParseArgs(std::span<const std::string> args, RunOptions& options) {
   CLI::Option* port = words.Value("--port");
   CLI::Option* sets = words.Value("--set");
   CLI::Option* formOut = words.Value("--form-out");
+  CLI::Option* db = words.Value("--db");
   words.Flag("--connect", options.connect);
   words.Flag("--form-keys", options.formKeys);
   std::vector<std::string> operations;
@@ -163,6 +173,7 @@ Checked ParseArgs(std::span<const std::string> args, RunOptions& options) {
   options.help = words.help();
   options.port = cmdline::CommandWords::LastOf(port).value_or("");
   options.formOut = cmdline::CommandWords::LastOf(formOut);
+  options.db = cmdline::CommandWords::LastOf(db);
   for (const std::string& set : cmdline::CommandWords::ValuesOf(sets)) {
     if (auto parsed = ParseSet(set, options); !parsed) return parsed;
   }
@@ -233,6 +244,8 @@ void PrintRunHelp(std::ostream& out) {
          "                    strings, checkboxes as booleans, lists as row numbers\n"
          "  --form-keys       name the controls in --form-out by key (lora.dev_eui)\n"
          "                    rather than by id (1212)\n"
+         "  --db URL          record the run in this device history (an SQLite file or\n"
+         "                    postgresql://...); else TARVOCONFIG_DB, else the default file\n"
          "  OPERATION         an operation name such as GetApn or SetLoraBand; one that\n"
          "                    serves several settings takes its index as NAME:INDEX\n"
          "                    (GetButtonNumber:1, SetVolume:0, GetMqttTopic:1, ToggleLed:0)\n"
@@ -310,15 +323,27 @@ int RunCommand(std::span<const std::string> args, std::ostream& out, std::ostrea
   };
   // The log must be seen and a signal obeyed: either ends the run.
   const auto goOn = [&] { return out.good() && interrupts.signal() == 0; };
+  DeviceRecording recording(options.db, options.port, err);
   running = "Connect";
-  const bool connected =
-      !options.connect || link::Connect(deviceLink, form) == link::HandshakeResult::kSuccess;
+  bool connected = true;
+  if (options.connect) {
+    connected = link::Connect(deviceLink, form) == link::HandshakeResult::kSuccess;
+    recording.Connected(connected);
+  }
   bool allSucceeded = connected;
   if (connected) {
+    const OperationCall* previous = nullptr;
     for (const auto& call : options.calls) {
       if (!goOn()) break;
       running = call.entry->name;
-      allSucceeded &= call.entry->run(ctx, call.index) == protocol::Outcome::kSuccess;
+      if (!call.bulk.empty() && (!previous || previous->bulkEnds || previous->bulk.empty())) {
+        recording.BeginBulk(call.bulk);
+      }
+      const protocol::Outcome outcome = call.entry->run(ctx, call.index);
+      allSucceeded &= outcome == protocol::Outcome::kSuccess;
+      recording.Operation(*call.entry, call.index, outcome, form);
+      if (call.bulkEnds) recording.EndBulk();
+      previous = &call;
     }
   }
   // The port is given up properly (DTR, exclusive hold) whatever ends the run.

@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QStackedWidget>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QVBoxLayout>
 #include <filesystem>
@@ -22,6 +23,7 @@
 #include "ui/clear_all_fields.h"
 #include "ui/page_builder.h"
 #include "ui/port_dialog.h"
+#include "ui/window_history.h"
 #include "ui/window_layout.h"
 
 namespace tarvo::ui {
@@ -32,6 +34,10 @@ namespace {
 constexpr int kBusyFeedbackDelayMs = 300;
 
 constexpr std::string_view kPortClosed = "Com Port was closed\r\n";
+
+// How often the status bar looks again whether events wait: the history's
+// own thread delivers them in the background.
+constexpr int kHistoryStatusMs = 1000;
 
 QString Qs(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -194,8 +200,36 @@ bool MainWindow::RunButton(protocol::ControlId id) {
   if (it == bindings_.end() || busy()) return false;
   const Binding binding = it->second;
   if (!binding.entry) return true;
+  auto outcome = std::make_shared<protocol::Outcome>(protocol::Outcome::kNone);
   return RunOperation(
-      [binding](protocol::OperationContext& ctx) { binding.entry->run(ctx, binding.index); });
+      [binding, outcome](protocol::OperationContext& ctx) {
+        *outcome = binding.entry->run(ctx, binding.index);
+      },
+      [this, binding, outcome] {
+        if (!history_) return;
+        history_->Operation(portName_, *binding.entry, binding.index, *outcome, form_);
+        ShowHistoryStatus();
+      });
+}
+
+void MainWindow::RecordInto(WindowHistory& history) {
+  history_ = &history;
+  historyStatus_.setInterval(kHistoryStatusMs);
+  connect(&historyStatus_, &QTimer::timeout, this, &MainWindow::ShowHistoryStatus,
+          Qt::UniqueConnection);
+  historyStatus_.start();
+}
+
+void MainWindow::ShowHistoryStatus() {
+  if (!history_) return;
+  const QString text = history_->StatusText();
+  if (!text.isEmpty()) {
+    statusBar()->showMessage(text);
+    statusBar()->show();
+  } else if (auto* bar = findChild<QStatusBar*>(); bar && !bar->currentMessage().isEmpty()) {
+    bar->clearMessage();
+    bar->hide();
+  }
 }
 
 void MainWindow::SelectPortAndConnect() {
@@ -210,6 +244,10 @@ bool MainWindow::RunConnect(bool afterPortDialog) {
   return RunOperation(
       [result](protocol::OperationContext& ctx) { *result = link::Connect(ctx.link, ctx.form); },
       [this, result, afterPortDialog] {
+        if (history_) {
+          history_->Connected(portName_, *result == link::HandshakeResult::kSuccess);
+          ShowHistoryStatus();
+        }
         if (*result == link::HandshakeResult::kSuccess) {
           ShowConnection(Connection::kConnected);
         } else if (afterPortDialog) {
@@ -233,16 +271,25 @@ void MainWindow::DisconnectDevice() {
 void MainWindow::RunPass(std::span<const protocol::OperationCall> sequence) {
   if (busy()) return;
   DisableDeviceButtons();
+  // Filled by the worker, read here once it has ended.
+  auto outcomes = std::make_shared<std::vector<protocol::Outcome>>();
   const bool started = RunOperation(
-      [this, sequence](protocol::OperationContext& ctx) {
+      [this, sequence, outcomes](protocol::OperationContext& ctx) {
         for (std::size_t i = 0; i < sequence.size(); ++i) {
           form_.Post([this, i] { busyStrip_->StepPass(static_cast<int>(i) + 1); });
-          sequence[i].entry->run(ctx, sequence[i].index);
+          outcomes->push_back(sequence[i].entry->run(ctx, sequence[i].index));
           // "Отмена" ends the wait under way and the pass with it.
           if (ctx.link.channel().CancelRequested()) break;
         }
       },
-      [this] { EnableDeviceButtons(); });
+      [this, sequence, outcomes] {
+        EnableDeviceButtons();
+        if (!history_) return;
+        const bool writes = sequence.data() == protocol::WriteAllSequence().data();
+        history_->Pass(portName_, writes ? protocol::kWriteAllSettings : protocol::kReadAllSettings,
+                       sequence, *outcomes, form_);
+        ShowHistoryStatus();
+      });
   if (!started) {
     EnableDeviceButtons();
     return;
@@ -264,6 +311,10 @@ void MainWindow::ShowAboutBox() {
   RunOperation(
       [versions](protocol::OperationContext& ctx) { *versions = protocol::QueryVersions(ctx); },
       [this, versions] {
+        if (history_) {
+          history_->Versions(portName_, versions->labels, versions->outcome);
+          ShowHistoryStatus();
+        }
         // Shown once the operation has fully ended, so that the window is
         // idle (input, cursor, device changes) while the box is open.
         QMetaObject::invokeMethod(

@@ -41,6 +41,8 @@ class QTabBar;
 
 namespace tarvo::ui {
 
+class WindowHistory;
+
 class MainWindow : public QMainWindow {
   Q_OBJECT
 
@@ -94,6 +96,11 @@ class MainWindow : public QMainWindow {
     replyTimeoutMs_ = replyTimeoutMs;
   }
 
+  // Records Connect, the page buttons' operations and the bulk passes in the
+  // device history from now on; the status bar says when events wait
+  // because the store cannot be written. `history` outlives the window.
+  void RecordInto(WindowHistory& history);
+
  signals:
   void operationFinished();
 
@@ -128,6 +135,7 @@ class MainWindow : public QMainWindow {
   void OnOperationFinished();
   void OnDevicesChanged();
   void ReactToDeviceChange();
+  void ShowHistoryStatus();
 
   link::SerialChannel& channel_;
   link::DeviceLink& link_;
@@ -151,6 +159,9 @@ class MainWindow : public QMainWindow {
   bool closePending_ = false;
   bool exitDisconnectSent_ = false;
   bool centred_ = false;
+
+  WindowHistory* history_ = nullptr;
+  QTimer historyStatus_;
 
   DeviceChangeNotifier deviceChanges_;
   WidgetForm form_;

@@ -1,0 +1,67 @@
+#include "ui/window_history.h"
+
+#include <optional>
+
+#include "history/recorder.h"
+#include "recording/operation_events.h"
+
+namespace tarvo::ui {
+
+struct WindowHistory::State {
+  explicit State(history::Recorder& r) : recorder(r) {}
+
+  // The events of the connection under way; a new one on each Connect.
+  recording::OperationEvents& Events(const std::string& port) {
+    if (!events) Begin(port);
+    return *events;
+  }
+  void Begin(const std::string& port) {
+    events.emplace("tarvoconfig", port,
+                   [this](history::Event event) { recorder.Record(std::move(event)); });
+  }
+
+  history::Recorder& recorder;
+  std::optional<recording::OperationEvents> events;
+};
+
+WindowHistory::WindowHistory(history::Recorder& recorder)
+    : state_(std::make_unique<State>(recorder)) {}
+
+WindowHistory::~WindowHistory() = default;
+
+void WindowHistory::Connected(const std::string& port, bool succeeded) {
+  state_->Begin(port);
+  state_->events->Connected(succeeded);
+}
+
+void WindowHistory::Operation(const std::string& port, const protocol::OperationEntry& entry,
+                              int index, protocol::Outcome outcome, const protocol::Form& form) {
+  if (port.empty()) return;
+  state_->Events(port).Operation(entry, index, outcome, form);
+}
+
+void WindowHistory::Pass(const std::string& port, std::string_view command,
+                         std::span<const protocol::OperationCall> sequence,
+                         std::span<const protocol::Outcome> outcomes, const protocol::Form& form) {
+  if (port.empty()) return;
+  auto& events = state_->Events(port);
+  events.BeginBulk(command);
+  for (std::size_t i = 0; i < outcomes.size() && i < sequence.size(); ++i) {
+    events.Operation(*sequence[i].entry, sequence[i].index, outcomes[i], form);
+  }
+  events.EndBulk();
+}
+
+void WindowHistory::Versions(const std::string& port, const protocol::VersionLabels& labels,
+                             protocol::Outcome outcome) {
+  if (port.empty()) return;
+  state_->Events(port).Versions(labels, outcome);
+}
+
+QString WindowHistory::StatusText() const {
+  const auto status = state_->recorder.Status();
+  if (!status.NotRecorded()) return {};
+  return QString::fromStdString(status.WindowText());
+}
+
+}  // namespace tarvo::ui
