@@ -9,6 +9,11 @@
 #include <mutex>
 #include <sstream>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
+#include "cli/profile_plan.h"
 #include "profile/profile_keys.h"
 #include "sim/simulator.h"
 #include "sim/state_json.h"
@@ -292,6 +297,13 @@ TEST_F(ProfileCommands, UsageErrorsAndPortsThatCannotBeOpenedSendNothing) {
   TracedDevice device;
   const std::string port = device->portPath();
   const std::string profile = File(R"({"format": "tarvoconfig-profile", "version": 1})");
+  const std::string big = path_ + ".big";
+  std::ofstream(big) << R"({"format": "tarvoconfig-profile", "version": 1, "zz": ")"
+                     << std::string(kMaxProfileBytes, 'a') << "\"}";
+  const std::string fifo = path_ + ".fifo";
+#ifndef _WIN32
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+#endif
   struct Case {
     Command command;
     std::vector<std::string> args;
@@ -314,6 +326,15 @@ TEST_F(ProfileCommands, UsageErrorsAndPortsThatCannotBeOpenedSendNothing) {
       {WriteCommand,
        {"--port", "/nonexistent/port", profile},
        "cannot open port /nonexistent/port: there is no such port"},
+      // What is not a small regular file is refused before it is read: a
+      // folder, a file past the bound, a FIFO (that would block) and an
+      // endless device.
+      {WriteCommand, {"--port", port, ::testing::TempDir()}, "not a regular file"},
+      {DiffCommand, {"--port", port, big}, "larger than 1 MiB"},
+#ifndef _WIN32
+      {WriteCommand, {"--port", port, fifo}, "not a regular file"},
+      {DiffCommand, {"--port", port, "/dev/zero"}, "not a regular file"},
+#endif
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.args));
@@ -322,6 +343,8 @@ TEST_F(ProfileCommands, UsageErrorsAndPortsThatCannotBeOpenedSendNothing) {
     EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
   }
+  std::remove(big.c_str());
+  std::remove(fifo.c_str());
   EXPECT_TRUE(device.trace().empty());
 
   const Result help = Cli(WriteCommand, {"--help"});

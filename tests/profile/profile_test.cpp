@@ -183,6 +183,46 @@ TEST(Profile, EachProblemNamesItsKeyAndWhy) {
   }
 }
 
+// Files no one would write by hand, each refused with one problem rather
+// than a crash, a stack overflow or minutes of work.
+TEST(Profile, HostileFilesAreRefusedWithOneProblem) {
+  const std::string head = R"({"format": "tarvoconfig-profile", "version": 1, )";
+  std::string wide = head + R"("data": {)";
+  for (int i = 0; i < 100000; ++i) wide += "\"k" + std::to_string(i) + "\": 0, ";
+  wide += R"("apn": ""}})";
+  std::string alike = head + R"("data": {)";
+  for (int i = 0; i < 100000; ++i) alike += R"("apn": "", )";
+  alike += R"("apn": ""}})";
+  struct Case {
+    std::string text;
+    std::string key;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {head + R"("zz": 1e309})", "", "not JSON: number overflow parsing '1e309'"},
+      {head + R"("zz": )" + std::string(5000, '[') + std::string(5000, ']') + "}", "",
+       "not a profile: nested more than 32 levels deep"},
+      {std::string(100000, '['), "", "not a profile: nested more than 32 levels deep"},
+      {wide, "data", "holds more than"},
+      {head + R"("data": {"apn": ")" + std::string(1000000, 'a') + "\"}}", "data.apn",
+       "is 1000000 characters long; the device takes"},
+      {head + R"("lora": {"dev_eui": ")" + std::string(1000000, 'G') + "\"}}", "lora.dev_eui",
+       "must be 16 characters long, not 1000000"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text.substr(0, 80));
+    const LoadedProfile loaded = ParseProfile(c.text);
+    ASSERT_EQ(loaded.problems.size(), 1u);
+    EXPECT_EQ(loaded.problems[0].key, c.key);
+    EXPECT_TRUE(loaded.problems[0].reason.starts_with(c.reason)) << loaded.problems[0].reason;
+    EXPECT_TRUE(loaded.entries.empty());
+  }
+  // The same key over and over: each repeat named, none of them costly.
+  const LoadedProfile repeated = ParseProfile(alike);
+  EXPECT_EQ(repeated.problems.size(), 100000u);
+  EXPECT_EQ(repeated.problems.back().key, "data.apn");
+}
+
 TEST(Profile, ValuesAreTakenAsTheWindowWouldShowThem) {
   const LoadedProfile loaded = ParseProfile(R"({
     "format": "tarvoconfig-profile", "version": 1,
