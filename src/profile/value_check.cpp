@@ -7,6 +7,7 @@
 #include "profile/profile_words.h"
 #include "protocol/device_text.h"
 #include "protocol/input_filter.h"
+#include "protocol/text_charset.h"
 
 namespace tarvo::profile {
 namespace {
@@ -104,6 +105,9 @@ Checked CheckText(const ControlDefinition& edit, const Json& value) {
   if (chars > rule.maxChars) {
     return Refuse("is " + std::to_string(chars) + " characters long; the device takes " +
                   std::to_string(rule.maxChars) + " at most");
+  }
+  if (const auto c = protocol::FirstCharOutside(rule.charset, text)) {
+    return Refuse("character " + protocol::CharName(*c) + " is not allowed");
   }
   return Json(text);
 }
