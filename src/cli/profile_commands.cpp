@@ -34,6 +34,14 @@ using protocol::Outcome;
 
 namespace {
 
+// A Set that went out and got no answer that could be read: the device may
+// have stored the value or not. Any other failure is the device's refusal,
+// or a value that was never sent.
+bool AnswerUnseen(Outcome outcome) {
+  return outcome == Outcome::kCmdSendingError || outcome == Outcome::kAckFormatError ||
+         outcome == Outcome::kDataFormatError;
+}
+
 struct Usage {
   std::string port;
   std::optional<std::string> output;  // read: -o FILE
@@ -264,12 +272,15 @@ int WriteCommand(std::span<const std::string> args, std::ostream& out, std::ostr
 
   session.AddSteps(toWrite.size());
   std::vector<const HeldSetting*> written;
+  std::vector<std::pair<const HeldSetting*, Outcome>> unanswered;
   protocol::AuxDeviceCache auxDevices;
   for (const auto* h : toWrite) {
     if (session.interrupted() != 0) break;
     const Outcome outcome = session.Run({h->setting->set, h->setting->index}, form, auxDevices);
     if (outcome == Outcome::kSuccess) {
       written.push_back(h);
+    } else if (AnswerUnseen(outcome)) {
+      unanswered.emplace_back(h, outcome);  // the read-back tells
     } else {
       session.Say(std::string(h->setting->set->name) + " failed (" + OutcomeWords(outcome) +
                   "), not written: " + KeyList(h->controls()));
@@ -280,6 +291,7 @@ int WriteCommand(std::span<const std::string> args, std::ostream& out, std::ostr
   // Read back into a form of its own: what the device holds now.
   std::vector<const ProfileSetting*> writtenSettings;
   for (const auto* h : written) writtenSettings.push_back(h->setting);
+  for (const auto& [h, outcome] : unanswered) writtenSettings.push_back(h->setting);
   const auto readBacks = ReadsFor(writtenSettings);
   session.AddSteps(readBacks.size());
   protocol::MemoryForm device;
@@ -299,9 +311,27 @@ int WriteCommand(std::span<const std::string> args, std::ostream& out, std::ostr
     for (const auto& line : notTaken) session.Say("did not take: " + line);
     differing += notTaken.empty() ? 0 : 1;
   }
+  // A Set whose answer was lost may have been stored all the same: what the
+  // device holds now says which.
+  std::size_t tookUnanswered = 0;
+  for (const auto& [h, outcome] : unanswered) {
+    failed = true;
+    const std::string said =
+        std::string(h->setting->set->name) + " failed (" + OutcomeWords(outcome) + ")";
+    if (!ReadSucceeded(verified, *h->setting)) {
+      session.Say(said + ", could not be read back: " + KeyList(h->controls()));
+      continue;
+    }
+    const auto notTaken = profile::NotTaken(*h, device);
+    for (const auto& line : notTaken) session.Say(said + ", did not take: " + line);
+    if (notTaken.empty()) {
+      session.Say(said + ", took (its acknowledgement was lost): " + KeyList(h->controls()));
+      ++tookUnanswered;
+    }
+  }
   if (differing > 0) failed = true;
-  session.Say(std::to_string(written.size()) + " of " + std::to_string(toWrite.size()) +
-              " settings written" +
+  session.Say(std::to_string(written.size() + tookUnanswered) + " of " +
+              std::to_string(toWrite.size()) + " settings written" +
               (differing ? ", " + std::to_string(differing) + " of them did not take" : "") +
               (failed ? "" : ", each read back the same"));
   return failed ? kSomeFailed : kAllSucceeded;

@@ -230,6 +230,38 @@ TEST_F(ProfileCommands, ASettingThatDidNotTakeIsNamed) {
       << write.err;
 }
 
+// A Set whose answer never came may have been stored all the same: the
+// read-back says whether it took, and a failed read-back says only that.
+TEST_F(ProfileCommands, ASetWhoseAnswerWasLostIsJudgedByItsReadBack) {
+  TracedDevice source(kChanged);
+  const Result read = Cli(ReadCommand, {"--port", source->portPath()});
+  ASSERT_EQ(read.status, kAllSucceeded);
+  const std::string file = File(read.out);
+
+  TracedDevice target;
+  target->faults().Add(0x0302, {sim::FaultKind::kNoReply});
+  const Result took = Cli(WriteCommand, {"--port", target->portPath(), file});
+  EXPECT_EQ(took.status, kSomeFailed);
+  EXPECT_NE(took.err.find("tarvoconfig-cli: SetApn failed (cmd sending error.), took (its "
+                          "acknowledgement was lost): data.apn\n"),
+            std::string::npos)
+      << took.err;
+  EXPECT_EQ(took.err.find("not written: data.apn"), std::string::npos) << took.err;
+  EXPECT_NE(took.err.find("45 of 45 settings written\n"), std::string::npos) << took.err;
+  EXPECT_EQ(target.State(), source.State());
+
+  TracedDevice unread;
+  unread->faults().Add(0x0302, {sim::FaultKind::kNoReply});
+  unread->faults().Add(0x0303, {sim::FaultKind::kRefused}, sim::FaultPlan::kForever);
+  const Result unknown = Cli(WriteCommand, {"--port", unread->portPath(), file});
+  EXPECT_EQ(unknown.status, kSomeFailed);
+  EXPECT_NE(unknown.err.find("tarvoconfig-cli: SetApn failed (cmd sending error.), could not be "
+                             "read back: data.apn\n"),
+            std::string::npos)
+      << unknown.err;
+  EXPECT_EQ(unknown.err.find("not written: data.apn"), std::string::npos) << unknown.err;
+}
+
 TEST_F(ProfileCommands, BadProfilesNameTheirKeyAndSendNothing) {
   struct Case {
     std::string settings;  // the profile after its format and version
