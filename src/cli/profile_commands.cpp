@@ -235,6 +235,7 @@ int WriteCommand(std::span<const std::string> args, std::ostream& out, std::ostr
   for (const auto& h : plan->held) h.PlaceInto(form);
 
   std::vector<HeldSetting*> toWrite;
+  bool refused = false;
   for (auto& h : plan->held) {
     if (h.whole()) {
       if (h.sent.empty()) continue;  // nothing to give
@@ -257,9 +258,17 @@ int WriteCommand(std::span<const std::string> args, std::ostream& out, std::ostr
         break;
       case Check::kRefused:
         session.Say("not written: " + why);
-        failed = true;
+        refused = true;
         break;
     }
+  }
+  // A profile with a problem is written not at all: half of it on the device
+  // would be neither the old settings nor the new.
+  if (refused) {
+    session.Disconnect();
+    if (session.interrupted() != 0) return Interrupted(session);
+    session.Say("nothing was written: the profile does not fit the device's settings");
+    return kSomeFailed;
   }
   std::vector<const ControlDefinition*> unsent;
   for (const auto* h : toWrite) {

@@ -262,6 +262,29 @@ TEST_F(ProfileCommands, ASetWhoseAnswerWasLostIsJudgedByItsReadBack) {
   EXPECT_EQ(unknown.err.find("not written: data.apn"), std::string::npos) << unknown.err;
 }
 
+// A setting the profile holds in part can be judged only with the device's
+// values: one that does not fit keeps the whole profile from being written.
+TEST_F(ProfileCommands, AProfileThatDoesNotFitTheDeviceWritesNothing) {
+  TracedDevice device;
+  const nlohmann::json before = device.State();
+  const Result r = Cli(WriteCommand, {"--port", device->portPath(),
+                                      File(R"({"format": "tarvoconfig-profile", "version": 1,
+                                               "data": {"apn": "other"},
+                                               "sensors": {"immobility": {"t1_s": 100,
+                                                                          "t2_s": null}}})")});
+  EXPECT_EQ(r.status, kSomeFailed);
+  EXPECT_NE(r.err.find("tarvoconfig-cli: not written: sensors.immobility.t2_s: no value, and "
+                       "SetImmobilitySettings would end with \"error.\"\n"),
+            std::string::npos)
+      << r.err;
+  EXPECT_NE(r.err.find("tarvoconfig-cli: nothing was written: the profile does not fit the "
+                       "device's settings\n"),
+            std::string::npos)
+      << r.err;
+  EXPECT_EQ(r.err.find("Setting APN"), std::string::npos) << r.err;
+  EXPECT_EQ(device.State(), before);
+}
+
 TEST_F(ProfileCommands, BadProfilesNameTheirKeyAndSendNothing) {
   struct Case {
     std::string settings;  // the profile after its format and version
