@@ -35,6 +35,14 @@ using protocol::Outcome;
 
 namespace {
 
+// A Set that went out and got no answer that could be read: the device may
+// have stored the value or not. Any other failure is the device's refusal,
+// or a value that was never sent.
+bool AnswerUnseen(Outcome outcome) {
+  return outcome == Outcome::kCmdSendingError || outcome == Outcome::kAckFormatError ||
+         outcome == Outcome::kDataFormatError;
+}
+
 struct Usage {
   std::string port;
   std::optional<std::string> output;  // read: -o FILE
@@ -239,6 +247,7 @@ int WriteCommand(std::span<const std::string> args, std::ostream& out, std::ostr
   for (const auto& h : plan->held) h.PlaceInto(form);
 
   std::vector<HeldSetting*> toWrite;
+  bool refused = false;
   for (auto& h : plan->held) {
     if (h.whole()) {
       if (h.sent.empty()) continue;  // nothing to give
@@ -261,9 +270,17 @@ int WriteCommand(std::span<const std::string> args, std::ostream& out, std::ostr
         break;
       case Check::kRefused:
         session.Say("not written: " + why);
-        failed = true;
+        refused = true;
         break;
     }
+  }
+  // A profile with a problem is written not at all: half of it on the device
+  // would be neither the old settings nor the new.
+  if (refused) {
+    session.Disconnect();
+    if (session.interrupted() != 0) return Interrupted(session);
+    session.Say("nothing was written: the profile does not fit the device's settings");
+    return kSomeFailed;
   }
   std::vector<const ControlDefinition*> unsent;
   for (const auto* h : toWrite) {
@@ -277,6 +294,7 @@ int WriteCommand(std::span<const std::string> args, std::ostream& out, std::ostr
   session.AddSteps(toWrite.size());
   std::vector<const HeldSetting*> written;
   Outcomes sets;
+  std::vector<std::pair<const HeldSetting*, Outcome>> unanswered;
   protocol::AuxDeviceCache auxDevices;
   for (const auto* h : toWrite) {
     if (session.interrupted() != 0) break;
@@ -284,6 +302,8 @@ int WriteCommand(std::span<const std::string> args, std::ostream& out, std::ostr
     sets[{h->setting->set, h->setting->index}] = outcome;
     if (outcome == Outcome::kSuccess) {
       written.push_back(h);
+    } else if (AnswerUnseen(outcome)) {
+      unanswered.emplace_back(h, outcome);  // the read-back tells
     } else {
       session.Say(std::string(h->setting->set->name) + " failed (" + OutcomeWords(outcome) +
                   "), not written: " + KeyList(h->controls()));
@@ -294,6 +314,7 @@ int WriteCommand(std::span<const std::string> args, std::ostream& out, std::ostr
   // Read back into a form of its own: what the device holds now.
   std::vector<const ProfileSetting*> writtenSettings;
   for (const auto* h : written) writtenSettings.push_back(h->setting);
+  for (const auto& [h, outcome] : unanswered) writtenSettings.push_back(h->setting);
   const auto readBacks = ReadsFor(writtenSettings);
   session.AddSteps(readBacks.size());
   protocol::MemoryForm device;
@@ -316,9 +337,27 @@ int WriteCommand(std::span<const std::string> args, std::ostream& out, std::ostr
     for (const auto& line : notTaken) session.Say("did not take: " + line);
     differing += notTaken.empty() ? 0 : 1;
   }
+  // A Set whose answer was lost may have been stored all the same: what the
+  // device holds now says which.
+  std::size_t tookUnanswered = 0;
+  for (const auto& [h, outcome] : unanswered) {
+    failed = true;
+    const std::string said =
+        std::string(h->setting->set->name) + " failed (" + OutcomeWords(outcome) + ")";
+    if (!ReadSucceeded(verified, *h->setting)) {
+      session.Say(said + ", could not be read back: " + KeyList(h->controls()));
+      continue;
+    }
+    const auto notTaken = profile::NotTaken(*h, device);
+    for (const auto& line : notTaken) session.Say(said + ", did not take: " + line);
+    if (notTaken.empty()) {
+      session.Say(said + ", took (its acknowledgement was lost): " + KeyList(h->controls()));
+      ++tookUnanswered;
+    }
+  }
   if (differing > 0) failed = true;
-  session.Say(std::to_string(written.size()) + " of " + std::to_string(toWrite.size()) +
-              " settings written" +
+  session.Say(std::to_string(written.size() + tookUnanswered) + " of " +
+              std::to_string(toWrite.size()) + " settings written" +
               (differing ? ", " + std::to_string(differing) + " of them did not take" : "") +
               (failed ? "" : ", each read back the same"));
   return failed ? kSomeFailed : kAllSucceeded;

@@ -14,6 +14,9 @@
 
 namespace tarvo::cli {
 
+// The largest profile read: a whole device's settings take a few KiB.
+inline constexpr std::size_t kMaxProfileBytes = 1024 * 1024;
+
 // Reads and checks a profile file; nullopt after naming every problem.
 std::optional<profile::LoadedProfile> LoadProfile(const std::string& path, std::ostream& err);
 

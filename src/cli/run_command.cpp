@@ -21,6 +21,7 @@
 #include "protocol/device_text.h"
 #include "protocol/memory_form.h"
 #include "protocol/operation_registry.h"
+#include "protocol/text_charset.h"
 #include "sys/atomic_file.h"
 #include "sys/shown_text.h"
 
@@ -94,8 +95,20 @@ std::string ControlName(const protocol::ControlDefinition& control) {
 Checked CheckPreset(const ControlPreset& preset) {
   const std::string& v = preset.value;
   switch (preset.control->kind) {
-    case ControlKind::kEdit:
+    case ControlKind::kEdit: {
+      // A text the device would refuse is refused here, before the port is
+      // opened. A field with an input filter (digits, hex digits) keeps only
+      // what the filter lets through, and says so.
+      const auto& control = *preset.control;
+      if (control.value.number || control.setting.set.empty() || control.filter.active()) {
+        return {};
+      }
+      if (const auto c = protocol::FirstCharOutside(control.value.charset, v)) {
+        return UsageError{ControlName(control) + ": character " + protocol::CharName(*c) +
+                          " is not allowed"};
+      }
       return {};
+    }
     case ControlKind::kCheckbox:
       if (v == "0" || v == "1") return {};
       return UsageError{"checkbox " + std::to_string(preset.control->id) + " takes 0 or 1"};

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <unordered_map>
 
 #include "protocol/bulk_sequences.h"
 
@@ -38,13 +39,16 @@ std::span<const ProfileSetting> ProfileSettings() {
 }
 
 const ProfileSetting* SettingOf(const protocol::ControlDefinition& control) {
-  for (const auto& setting : ProfileSettings()) {
-    if (std::find(setting.controls.begin(), setting.controls.end(), &control) !=
-        setting.controls.end()) {
-      return &setting;
+  // Asked once for every key of a profile, however many it holds.
+  static const auto settings = [] {
+    std::unordered_map<const protocol::ControlDefinition*, const ProfileSetting*> of;
+    for (const auto& setting : ProfileSettings()) {
+      for (const auto* c : setting.controls) of.emplace(c, &setting);
     }
-  }
-  return nullptr;
+    return of;
+  }();
+  const auto it = settings.find(&control);
+  return it == settings.end() ? nullptr : it->second;
 }
 
 std::size_t WritableKeys() {
@@ -56,10 +60,17 @@ std::size_t WritableKeys() {
 }
 
 bool KeysUnder(std::string_view prefix) {
-  return std::any_of(protocol::ControlInventory().begin(), protocol::ControlInventory().end(),
-                     [prefix](const protocol::ControlDefinition& c) {
-                       return SettingOf(c) && c.key.starts_with(prefix);
-                     });
+  static const auto keys = [] {
+    std::vector<std::string_view> sorted;
+    for (const auto& c : protocol::ControlInventory()) {
+      if (SettingOf(c)) sorted.push_back(c.key);
+    }
+    std::sort(sorted.begin(), sorted.end());
+    return sorted;
+  }();
+  // The first key not below the prefix is the one that would begin with it.
+  const auto it = std::lower_bound(keys.begin(), keys.end(), prefix);
+  return it != keys.end() && it->starts_with(prefix);
 }
 
 KeyPath SplitKey(std::string_view key) {

@@ -80,10 +80,14 @@ LoadedProfile ParseProfile(std::string_view text) {
   DuplicateKeys duplicates;
   try {
     doc = Json::parse(text.begin(), text.end(),
-                      [&duplicates](int, Json::parse_event_t event, Json& parsed) {
-                        return duplicates.Event(event, parsed);
+                      [&duplicates](int depth, Json::parse_event_t event, Json& parsed) {
+                        return duplicates.Event(depth, event, parsed);
                       });
-  } catch (const Json::parse_error& e) {
+  } catch (const ShapeRefused& refused) {
+    loaded.problems.push_back(refused.problem);
+    return loaded;
+  } catch (const Json::exception& e) {
+    // A parse error, or a number beyond what a double holds (1e309).
     // "[json.exception.parse_error.101] parse error at line 2, ...": the
     // part after the tag is for people.
     std::string what = e.what();

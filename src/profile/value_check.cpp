@@ -7,6 +7,7 @@
 #include "profile/profile_words.h"
 #include "protocol/device_text.h"
 #include "protocol/input_filter.h"
+#include "protocol/text_charset.h"
 
 namespace tarvo::profile {
 namespace {
@@ -91,9 +92,12 @@ Checked CheckText(const ControlDefinition& edit, const Json& value) {
   if (!protocol::ToDeviceText(text)) {
     return Refuse("holds characters the device cannot store (it takes Latin-1 only)");
   }
-  if (Typed(edit, text) != text) return Refuse(FilterWords(edit.filter));
   const std::size_t chars = protocol::CharCount(text);
   const auto& rule = edit.value;
+  // Typing a text costs time by its length squared: one longer than any the
+  // field holds is refused for its length before it is typed.
+  const bool overlong = chars > std::max(rule.maxChars, rule.exactChars);
+  if (!overlong && Typed(edit, text) != text) return Refuse(FilterWords(edit.filter));
   if (rule.exactChars != 0 && chars != rule.exactChars) {
     return Refuse("must be " + std::to_string(rule.exactChars) + " characters long, not " +
                   std::to_string(chars));
@@ -101,6 +105,9 @@ Checked CheckText(const ControlDefinition& edit, const Json& value) {
   if (chars > rule.maxChars) {
     return Refuse("is " + std::to_string(chars) + " characters long; the device takes " +
                   std::to_string(rule.maxChars) + " at most");
+  }
+  if (const auto c = protocol::FirstCharOutside(rule.charset, text)) {
+    return Refuse("character " + protocol::CharName(*c) + " is not allowed");
   }
   return Json(text);
 }

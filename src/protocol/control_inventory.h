@@ -15,6 +15,7 @@
 #include "protocol/form.h"
 #include "protocol/input_filter.h"
 #include "protocol/setting_bounds.h"
+#include "protocol/text_charset.h"
 
 namespace tarvo::protocol {
 
@@ -47,6 +48,9 @@ struct ValueRule {
   std::size_t maxChars = 0;    // a text: the most characters sent whole (0: never sent)
   std::size_t exactChars = 0;  // a text the device takes only at this length
   int firstRow = 1;            // a list: the rows from here to the last are values
+  // A text: the characters the device takes (hex digits where the input
+  // filter allows only those).
+  TextCharset charset = TextCharset::kPrintableAscii;
 };
 
 struct ControlDefinition {

@@ -7,6 +7,7 @@
 #include "protocol/device_text.h"
 #include "protocol/exchange.h"
 #include "protocol/setting_row.h"
+#include "protocol/text_charset.h"
 #include "wire/big_endian.h"
 
 namespace tarvo::protocol {
@@ -98,6 +99,12 @@ Outcome ReadValue(const ValueSource& values, const SettingRow& row, ControlId co
       }
       const auto bytes = ToDeviceText(text);
       if (!bytes) return Outcome::kDataConversionError;
+      // A character the device does not take would have it refuse the
+      // request only after it went out.
+      const ControlDefinition* edit = FindControl(control);
+      if (edit && FirstCharOutside(edit->value.charset, text)) {
+        return Outcome::kDataConversionError;
+      }
       request.Append(*bytes);
       return Outcome::kSuccess;
     }

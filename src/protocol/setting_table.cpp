@@ -552,6 +552,9 @@ void Complete(SettingRow& row) {
     const int index = row.indexed ? static_cast<int>(i) : 0;
     control.setting = {.get = row.getName, .set = row.setName, .index = index};
     if (!row.readOnly() && row.shape != Shape::kOwn) control.value = EngineValueRule(row);
+    if (control.filter.rule == FilterRule::kHexDigits) {
+      control.value.charset = TextCharset::kHexDigits;
+    }
     if (row.shape != Shape::kOwn) {
       row.targets.push_back({row.words[row.indexed ? i : 0], control.id});
     }

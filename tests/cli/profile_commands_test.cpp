@@ -9,6 +9,11 @@
 #include <mutex>
 #include <sstream>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
+#include "cli/profile_plan.h"
 #include "profile/profile_keys.h"
 #include "sim/simulator.h"
 #include "sim/state_json.h"
@@ -225,6 +230,61 @@ TEST_F(ProfileCommands, ASettingThatDidNotTakeIsNamed) {
       << write.err;
 }
 
+// A Set whose answer never came may have been stored all the same: the
+// read-back says whether it took, and a failed read-back says only that.
+TEST_F(ProfileCommands, ASetWhoseAnswerWasLostIsJudgedByItsReadBack) {
+  TracedDevice source(kChanged);
+  const Result read = Cli(ReadCommand, {"--port", source->portPath()});
+  ASSERT_EQ(read.status, kAllSucceeded);
+  const std::string file = File(read.out);
+
+  TracedDevice target;
+  target->faults().Add(0x0302, {sim::FaultKind::kNoReply});
+  const Result took = Cli(WriteCommand, {"--port", target->portPath(), file});
+  EXPECT_EQ(took.status, kSomeFailed);
+  EXPECT_NE(took.err.find("tarvoconfig-cli: SetApn failed (cmd sending error.), took (its "
+                          "acknowledgement was lost): data.apn\n"),
+            std::string::npos)
+      << took.err;
+  EXPECT_EQ(took.err.find("not written: data.apn"), std::string::npos) << took.err;
+  EXPECT_NE(took.err.find("45 of 45 settings written\n"), std::string::npos) << took.err;
+  EXPECT_EQ(target.State(), source.State());
+
+  TracedDevice unread;
+  unread->faults().Add(0x0302, {sim::FaultKind::kNoReply});
+  unread->faults().Add(0x0303, {sim::FaultKind::kRefused}, sim::FaultPlan::kForever);
+  const Result unknown = Cli(WriteCommand, {"--port", unread->portPath(), file});
+  EXPECT_EQ(unknown.status, kSomeFailed);
+  EXPECT_NE(unknown.err.find("tarvoconfig-cli: SetApn failed (cmd sending error.), could not be "
+                             "read back: data.apn\n"),
+            std::string::npos)
+      << unknown.err;
+  EXPECT_EQ(unknown.err.find("not written: data.apn"), std::string::npos) << unknown.err;
+}
+
+// A setting the profile holds in part can be judged only with the device's
+// values: one that does not fit keeps the whole profile from being written.
+TEST_F(ProfileCommands, AProfileThatDoesNotFitTheDeviceWritesNothing) {
+  TracedDevice device;
+  const nlohmann::json before = device.State();
+  const Result r = Cli(WriteCommand, {"--port", device->portPath(),
+                                      File(R"({"format": "tarvoconfig-profile", "version": 1,
+                                               "data": {"apn": "other"},
+                                               "sensors": {"immobility": {"t1_s": 100,
+                                                                          "t2_s": null}}})")});
+  EXPECT_EQ(r.status, kSomeFailed);
+  EXPECT_NE(r.err.find("tarvoconfig-cli: not written: sensors.immobility.t2_s: no value, and "
+                       "SetImmobilitySettings would end with \"error.\"\n"),
+            std::string::npos)
+      << r.err;
+  EXPECT_NE(r.err.find("tarvoconfig-cli: nothing was written: the profile does not fit the "
+                       "device's settings\n"),
+            std::string::npos)
+      << r.err;
+  EXPECT_EQ(r.err.find("Setting APN"), std::string::npos) << r.err;
+  EXPECT_EQ(device.State(), before);
+}
+
 TEST_F(ProfileCommands, BadProfilesNameTheirKeyAndSendNothing) {
   struct Case {
     std::string settings;  // the profile after its format and version
@@ -292,6 +352,13 @@ TEST_F(ProfileCommands, UsageErrorsAndPortsThatCannotBeOpenedSendNothing) {
   TracedDevice device;
   const std::string port = device->portPath();
   const std::string profile = File(R"({"format": "tarvoconfig-profile", "version": 1})");
+  const std::string big = path_ + ".big";
+  std::ofstream(big) << R"({"format": "tarvoconfig-profile", "version": 1, "zz": ")"
+                     << std::string(kMaxProfileBytes, 'a') << "\"}";
+  const std::string fifo = path_ + ".fifo";
+#ifndef _WIN32
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+#endif
   struct Case {
     Command command;
     std::vector<std::string> args;
@@ -314,6 +381,15 @@ TEST_F(ProfileCommands, UsageErrorsAndPortsThatCannotBeOpenedSendNothing) {
       {WriteCommand,
        {"--port", "/nonexistent/port", profile},
        "cannot open port /nonexistent/port: there is no such port"},
+      // What is not a small regular file is refused before it is read: a
+      // folder, a file past the bound, a FIFO (that would block) and an
+      // endless device.
+      {WriteCommand, {"--port", port, ::testing::TempDir()}, "not a regular file"},
+      {DiffCommand, {"--port", port, big}, "larger than 1 MiB"},
+#ifndef _WIN32
+      {WriteCommand, {"--port", port, fifo}, "not a regular file"},
+      {DiffCommand, {"--port", port, "/dev/zero"}, "not a regular file"},
+#endif
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.args));
@@ -322,6 +398,8 @@ TEST_F(ProfileCommands, UsageErrorsAndPortsThatCannotBeOpenedSendNothing) {
     EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
   }
+  std::remove(big.c_str());
+  std::remove(fifo.c_str());
   EXPECT_TRUE(device.trace().empty());
 
   const Result help = Cli(WriteCommand, {"--help"});

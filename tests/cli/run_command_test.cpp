@@ -69,6 +69,11 @@ TEST_F(RunCommandTest, UsageErrorsSendNothing) {
       {{"--port", port, "--set", "99999999999=1", "GetApn"}, "no control with id 99999999999"},
       {{"--port", port, "--set", "600=yes", "GetApn"}, "checkbox 600 takes 0 or 1"},
       {{"--port", port, "--set", "1232=3", "GetApn"}, "list 1232 takes a row from -1 to 2"},
+      // A text the device refuses is named by its key and character.
+      {{"--port", port, "--set", "1112=inter\r\nnet", "SetApn"},
+       "control 1112 (data.apn): character U+000D is not allowed"},
+      {{"--port", port, "--set", "1304=B\xC3\xBCro", "SetWifiSsid"},
+       "control 1304 (wifi.ssid): character U+00FC is not allowed"},
       {{"--port", port, "GetButtonNumber"}, "GetButtonNumber needs an index"},
       {{"--port", port, "GetApn:1"}, "GetApn takes no index"},
       {{"--port", port, "GetVolume:x"}, "the index of GetVolume is not a number"},
@@ -129,7 +134,7 @@ TEST_F(RunCommandTest, RunsOperationsInOrderAndWritesTheForm) {
     }
   });
   const Result r =
-      RunCli({"--port", peer.portPath(), "--set", "1112=caf\xC3\xA9", "--set", "1206=1", "--set",
+      RunCli({"--port", peer.portPath(), "--set", "1112=cafe", "--set", "1206=1", "--set",
               "1533=-1", "--form-out", formOut, "SetApn", "GetButtonNumber:1", "GetLoraBand"});
   peer.Join();
   EXPECT_EQ(r.status, kAllSucceeded) << r.err;
@@ -138,11 +143,11 @@ TEST_F(RunCommandTest, RunsOperationsInOrderAndWritesTheForm) {
                        "Getting red button number...   success.\r\n"
                        "Getting LoRa band...   success.\r\n");
   ASSERT_EQ(requests.size(), 3u);
-  EXPECT_EQ(requests[0], (Bytes{0x03, 0x02, 0x00, 0x04, 'c', 'a', 'f', 0xE9}));
+  EXPECT_EQ(requests[0], (Bytes{0x03, 0x02, 0x00, 0x04, 'c', 'a', 'f', 'e'}));
 
   std::ifstream in(formOut);
   const auto json = nlohmann::json::parse(in);
-  EXPECT_EQ(json["1112"], "caf\xC3\xA9");
+  EXPECT_EQ(json["1112"], "cafe");
   EXPECT_EQ(json["1005"], "112");
   EXPECT_EQ(json["1206"], true);
   EXPECT_EQ(json["600"], false);

@@ -161,6 +161,10 @@ TEST(Profile, EachProblemNamesItsKeyAndWhy) {
        "may hold only digits and \"+\""},
       {head + R"("wifi": {"ssid": "Büro-Netz ✓"}})", "wifi.ssid",
        "holds characters the device cannot store (it takes Latin-1 only)"},
+      {head + R"("data": {"apn": "inter\r\nnet"}})", "data.apn", "character U+000D is not allowed"},
+      {head + R"("wifi": {"ssid": "B\u00fcro"}})", "wifi.ssid", "character U+00FC is not allowed"},
+      {head + R"("mqtt": {"password": "a\u001b[2J"}})", "mqtt.password",
+       "character U+001B is not allowed"},
       {head + R"("lora": {"band": "EU868"}})", "lora.band",
        "\"EU868\" is not one of \"EU863-870\", \"RU864-870\""},
       {head + R"("ble": {"siz_rssi": 75}})", "ble.siz_rssi",
@@ -181,6 +185,46 @@ TEST(Profile, EachProblemNamesItsKeyAndWhy) {
     EXPECT_TRUE(loaded.problems[0].reason.starts_with(c.reason)) << loaded.problems[0].reason;
     EXPECT_TRUE(loaded.entries.empty());
   }
+}
+
+// Files no one would write by hand, each refused with one problem rather
+// than a crash, a stack overflow or minutes of work.
+TEST(Profile, HostileFilesAreRefusedWithOneProblem) {
+  const std::string head = R"({"format": "tarvoconfig-profile", "version": 1, )";
+  std::string wide = head + R"("data": {)";
+  for (int i = 0; i < 100000; ++i) wide += "\"k" + std::to_string(i) + "\": 0, ";
+  wide += R"("apn": ""}})";
+  std::string alike = head + R"("data": {)";
+  for (int i = 0; i < 100000; ++i) alike += R"("apn": "", )";
+  alike += R"("apn": ""}})";
+  struct Case {
+    std::string text;
+    std::string key;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {head + R"("zz": 1e309})", "", "not JSON: number overflow parsing '1e309'"},
+      {head + R"("zz": )" + std::string(5000, '[') + std::string(5000, ']') + "}", "",
+       "not a profile: nested more than 32 levels deep"},
+      {std::string(100000, '['), "", "not a profile: nested more than 32 levels deep"},
+      {wide, "data", "holds more than"},
+      {head + R"("data": {"apn": ")" + std::string(1000000, 'a') + "\"}}", "data.apn",
+       "is 1000000 characters long; the device takes"},
+      {head + R"("lora": {"dev_eui": ")" + std::string(1000000, 'G') + "\"}}", "lora.dev_eui",
+       "must be 16 characters long, not 1000000"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text.substr(0, 80));
+    const LoadedProfile loaded = ParseProfile(c.text);
+    ASSERT_EQ(loaded.problems.size(), 1u);
+    EXPECT_EQ(loaded.problems[0].key, c.key);
+    EXPECT_TRUE(loaded.problems[0].reason.starts_with(c.reason)) << loaded.problems[0].reason;
+    EXPECT_TRUE(loaded.entries.empty());
+  }
+  // The same key over and over: each repeat named, none of them costly.
+  const LoadedProfile repeated = ParseProfile(alike);
+  EXPECT_EQ(repeated.problems.size(), 100000u);
+  EXPECT_EQ(repeated.problems.back().key, "data.apn");
 }
 
 TEST(Profile, ValuesAreTakenAsTheWindowWouldShowThem) {

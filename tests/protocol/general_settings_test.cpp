@@ -184,6 +184,29 @@ TEST_F(GeneralSettingsTest, NumbersOutsideTheirRangeSendNothing) {
   });
 }
 
+TEST_F(GeneralSettingsTest, TextsTheDeviceRefusesSendNothing) {
+  // The device stores printable ASCII and refuses
+  // anything else only after the request went out.
+  RunCases({
+      {.name = "a line break",
+       .operation = "SetApn",
+       .before = {{ctl::kApn, std::string("inter\r\nnet")}},
+       .request = std::nullopt,
+       .log = "Setting APN...   error (data conversion).\r\n"},
+      {.name = "an escape",
+       .operation = "SetWifiSsid",
+       .before = {{ctl::kWifiSsid, std::string("net\x1B")}},
+       .request = std::nullopt,
+       .log = "Setting WiFi ssid...   error (data conversion).\r\n"},
+      {.name = "printable ASCII goes out as typed",
+       .operation = "SetApn",
+       .before = {{ctl::kApn, std::string("a ~")}},
+       .request = {{0x0302, {'a', ' ', '~'}}},
+       .replies = {{0x00}},
+       .log = "Setting APN...   success.\r\n"},
+  });
+}
+
 TEST_F(GeneralSettingsTest, IndexOutsideTheSettingDoesNothing) {
   RunCases({
       {.name = "button 2",
@@ -224,13 +247,12 @@ TEST_F(GeneralSettingsTest, Cellular) {
        .request = {{0x0302, Bytes(63, 'a')}},
        .replies = {{0x00}},
        .log = "Setting APN...   success.\r\n"},
-      {.name = "Latin-1 text goes out as single bytes",
+      {.name = "a Latin-1 letter beyond ASCII sends nothing: the device refuses it",
        .operation = "SetApn",
        .before = {{ctl::kApn, std::string("caf\xC3\xA9")}},
-       .request = {{0x0302, {'c', 'a', 'f', 0xE9}}},
-       .replies = {{0x00}},
-       .log = "Setting APN...   success.\r\n"},
-      {.name = "and comes back the same",
+       .request = std::nullopt,
+       .log = "Setting APN...   error (data conversion).\r\n"},
+      {.name = "one read from the device is shown",
        .operation = "GetApn",
        .request = {{0x0303, {}}},
        .replies = {{0x00, 'c', 'a', 'f', 0xE9}},
