@@ -14,6 +14,7 @@
 
 #include "link/serial_channel.h"
 #include "protocol/control_inventory.h"
+#include "protocol/versions.h"
 #include "support/scripted_peer.h"
 
 namespace tarvo::cli {
@@ -154,7 +155,9 @@ TEST_F(RunCommandTest, RunsOperationsInOrderAndWritesTheForm) {
   EXPECT_EQ(json["1232"], 2);
   EXPECT_EQ(json["1533"], -1);
   EXPECT_EQ(json["1616"], 0);
-  EXPECT_EQ(json.size(), 88u + 6u) << "the window's controls and the six version labels";
+  EXPECT_EQ(json.size(),
+            protocol::ControlInventory().size() + protocol::VersionLabelControls().size())
+      << "the window's controls and the version labels";
   std::remove(formOut.c_str());
 }
 
