@@ -3,6 +3,7 @@
 // the window; the program keeps nothing once it ends.
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QSettings>
 #include <cstdio>
 #include <optional>
 
@@ -13,6 +14,7 @@
 #include "link/serial_channel.h"
 #include "ports/virtual_port_folder.h"
 #include "ui/app_icon.h"
+#include "ui/language.h"
 #include "ui/main_window.h"
 #include "ui/port_watcher.h"
 #include "ui/window_history.h"
@@ -70,7 +72,13 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   tarvo::ui::SetApplicationIdentity();
   QApplication::setApplicationVersion(QStringLiteral(TARVO_VERSION));
+  // The command line is answered in English whatever the language.
   if (const auto status = AnswerCommandLine(QApplication::arguments())) return *status;
+
+  const auto preferences = tarvo::ui::OpenPreferences();
+  tarvo::ui::LanguageSwitch languages(*preferences);
+  languages.Apply(
+      tarvo::ui::StartLanguage(*preferences, qgetenv("TARVOCONFIG_LANGUAGE"), QLocale::system()));
 
 #ifdef TARVO_HISTORY
   // The device history, in the store TARVOCONFIG_DB names or the default
