@@ -22,7 +22,9 @@
 #include "ui/app_icon.h"
 #include "ui/clear_all_fields.h"
 #include "ui/page_builder.h"
+#include "ui/page_texts.h"
 #include "ui/port_dialog.h"
+#include "ui/translated.h"
 #include "ui/window_history.h"
 #include "ui/window_layout.h"
 
@@ -38,10 +40,6 @@ constexpr std::string_view kPortClosed = "Com Port was closed\r\n";
 // How often the status bar looks again whether events wait: the history's
 // own thread delivers them in the background.
 constexpr int kHistoryStatusMs = 1000;
-
-QString Qs(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 }  // namespace
 
@@ -62,6 +60,7 @@ MainWindow::MainWindow(link::SerialChannel& channel, link::DeviceLink& link, QWi
                  Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
   BuildMenu();
   setCentralWidget(BuildCentral());
+  RetranslateUi();
   BindButtons();
   DisableDeviceButtons();
   // Not resizable: the window takes the size its contents ask for.
@@ -91,9 +90,10 @@ MainWindow::~MainWindow() {
 
 void MainWindow::BuildMenu() {
   for (const MenuPopup& popup : MenuBar()) {
-    QMenu* menu = menuBar()->addMenu(Qs(popup.caption));
+    QMenu* menu = menuBar()->addMenu(QString());
+    menuPopups_.push_back(menu);
     for (const MenuItem& item : popup.items) {
-      QAction* action = menu->addAction(Qs(item.caption));
+      QAction* action = menu->addAction(QString());
       action->setEnabled(item.enabledAtStart);
       action->setObjectName(QString::number(item.id));
       menuActions_[item.id] = action;
@@ -119,6 +119,36 @@ void MainWindow::BuildMenu() {
           &QWidget::close);
 }
 
+void MainWindow::RetranslateUi() {
+  ApplyMenuTexts();
+  ApplyTabCaptions();
+  for (const Page& page : Pages()) ApplyPageTexts(page, controls_);
+  busyStrip_->RetranslateUi();
+  ShowHistoryStatus();
+}
+
+void MainWindow::ApplyMenuTexts() {
+  const auto popups = MenuBar();
+  for (std::size_t i = 0; i < popups.size(); ++i) {
+    menuPopups_[i]->setTitle(Translated(text_context::kMenu, popups[i].caption));
+    for (const MenuItem& item : popups[i].items) {
+      MenuAction(item.id)->setText(Translated(text_context::kMenu, item.caption));
+    }
+  }
+}
+
+void MainWindow::ApplyTabCaptions() {
+  const auto pages = Pages();
+  for (std::size_t i = 0; i < pages.size(); ++i) {
+    tabBar_->setTabText(static_cast<int>(i), Translated(text_context::kPages, pages[i].caption));
+  }
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::LanguageChange) RetranslateUi();
+  QMainWindow::changeEvent(event);
+}
+
 QWidget* MainWindow::BuildCentral() {
   auto* central = new QWidget;
   auto* column = new QVBoxLayout(central);
@@ -129,7 +159,7 @@ QWidget* MainWindow::BuildCentral() {
   controls_.Add(kTabBarId, tabBar_);
   controls_.Add(kLogPaneId, log_);
   for (const Page& page : Pages()) {
-    tabBar_->addTab(Qs(page.caption));
+    tabBar_->addTab(QString());
     pages_->addWidget(BuildPage(page, controls_));
   }
   connect(tabBar_, &QTabBar::currentChanged, pages_, &QStackedWidget::setCurrentIndex);

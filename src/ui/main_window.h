@@ -36,6 +36,7 @@
 #include "ui/window_controls.h"
 
 class QAction;
+class QMenu;
 class QStackedWidget;
 class QTabBar;
 
@@ -105,10 +106,19 @@ class MainWindow : public QMainWindow {
   void operationFinished();
 
  protected:
+  void changeEvent(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
 
  private:
+  // Every text that stays on screen, set again in the language now shown:
+  // called once the widgets are built and at each QEvent::LanguageChange.
+  // Each kind of text has its function, walking the table it was built
+  // from; a text that is worked out (a mark, a count) is worked out there.
+  void RetranslateUi();
+  void ApplyMenuTexts();
+  void ApplyTabCaptions();
+
   struct Binding {
     const protocol::OperationEntry* entry = nullptr;
     int index = 0;
@@ -147,6 +157,7 @@ class MainWindow : public QMainWindow {
 
   WindowControls controls_;
   std::map<int, QAction*> menuActions_;
+  std::vector<QMenu*> menuPopups_;  // in the order of MenuBar()
   std::map<protocol::ControlId, Binding> bindings_;
   QTabBar* tabBar_ = nullptr;
   QStackedWidget* pages_ = nullptr;

@@ -1,5 +1,7 @@
 // The main window's menu bar as data: popups, item ids, captions ("&" marks
 // the access key) and whether each item is enabled when the window opens.
+// The captions are Russian, marked QT_TRANSLATE_NOOP("Menu", ...); the
+// window shows them translated (text_context::kMenu).
 #pragma once
 
 #include <array>
