@@ -89,6 +89,7 @@ int main(int argc, char** argv) {
   tarvo::link::SerialChannel channel;
   tarvo::link::DeviceLink link(channel);
   tarvo::ui::MainWindow window(channel, link);
+  window.OfferLanguages(languages);
 #ifdef TARVO_HISTORY
   window.RecordInto(history);
 #endif

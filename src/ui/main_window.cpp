@@ -21,6 +21,7 @@
 #include "ui/about_box.h"
 #include "ui/app_icon.h"
 #include "ui/clear_all_fields.h"
+#include "ui/language_menu.h"
 #include "ui/page_builder.h"
 #include "ui/page_texts.h"
 #include "ui/port_dialog.h"
@@ -240,6 +241,14 @@ bool MainWindow::RunButton(protocol::ControlId id) {
         history_->Operation(portName_, *binding.entry, binding.index, *outcome, form_);
         ShowHistoryStatus();
       });
+}
+
+void MainWindow::OfferLanguages(LanguageSwitch& languages) {
+  QAction* item = MenuAction(menu::kLanguage);
+  QMenu* choices = MakeLanguageMenu(languages, this);
+  choices->setObjectName(QString::number(menu::kLanguage));
+  item->setMenu(choices);
+  item->setEnabled(true);
 }
 
 void MainWindow::RecordInto(WindowHistory& history) {

@@ -42,6 +42,7 @@ class QTabBar;
 
 namespace tarvo::ui {
 
+class LanguageSwitch;
 class WindowHistory;
 
 class MainWindow : public QMainWindow {
@@ -96,6 +97,10 @@ class MainWindow : public QMainWindow {
   void SetReplyTimeouts(std::uint32_t (*replyTimeoutMs)(protocol::CommandCode)) {
     replyTimeoutMs_ = replyTimeoutMs;
   }
+
+  // Lets the person switch the window's language from "Язык / Language";
+  // until then the item is disabled. `languages` outlives the window.
+  void OfferLanguages(LanguageSwitch& languages);
 
   // Records Connect, the page buttons' operations and the bulk passes in the
   // device history from now on; the status bar says when events wait
