@@ -4,8 +4,11 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QAction>
+#include <QApplication>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QSettings>
 #include <QTabBar>
@@ -24,6 +27,7 @@
 #include "ui/menu_table.h"
 #include "ui/port_dialog.h"
 #include "ui/window_fixture.h"
+#include "ui/window_layout.h"
 
 namespace tarvo::ui {
 namespace {
@@ -234,6 +238,45 @@ TEST_F(LanguageTest, SwitchingBackAndForthSetsEveryTextAgainAndKeepsTheValues) {
   EXPECT_EQ(Values(form), values);
   EXPECT_EQ(window->LogText(), log);
   EXPECT_EQ(window->CurrentPage(), 6);
+}
+
+// Every control of every page at least as large as it asks to be: no
+// caption cut or elided. Edits and lists show what fits.
+std::string CutControls(MainWindow& window) {
+  std::ostringstream cut;
+  for (int page = 0; page < window.tabBar().count(); ++page) {
+    window.tabBar().setCurrentIndex(page);
+    QApplication::processEvents();
+    for (ControlId id : PageMembers(Pages()[static_cast<std::size_t>(page)])) {
+      QWidget* control = window.Control(id);
+      if (qobject_cast<QLineEdit*>(control) || qobject_cast<QComboBox*>(control)) continue;
+      if (control->width() < control->sizeHint().width() ||
+          control->height() < control->sizeHint().height()) {
+        cut << id << " ";
+      }
+    }
+  }
+  window.tabBar().setCurrentIndex(0);
+  return cut.str();
+}
+
+TEST_F(LanguageTest, BothLanguagesFitTheWindowWhichKeepsItsSize) {
+  const auto window = OpenWindow();
+  QApplication::processEvents();
+  const QSize russian = window->size();
+  EXPECT_EQ(CutControls(*window), "");
+
+  Choose(*window, "en");
+  QApplication::processEvents();
+  const QSize english = window->size();
+  EXPECT_EQ(window->minimumSize(), window->maximumSize()) << "still sized by its layout";
+  EXPECT_EQ(CutControls(*window), "");
+  // The English texts are no longer: the window is not more than a few
+  // percent larger, in either direction.
+  EXPECT_LE(english.width(), russian.width() * 103 / 100)
+      << english.width() << " " << russian.width();
+  EXPECT_LE(english.height(), russian.height() * 103 / 100);
+  EXPECT_GE(english.width(), russian.width() * 90 / 100);
 }
 
 }  // namespace
