@@ -106,11 +106,14 @@ HistoryDialog::HistoryDialog(Setup setup, QWidget* parent)
   events_ = NewTable({tr("Время"), tr("Событие"), tr("Оператор"), tr("Станция"), tr("Итог")});
   changes_ = NewTable({tr("Настройка"), tr("Было"), tr("Стало")});
   changes_->setSelectionMode(QAbstractItemView::NoSelection);
+  changes_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+  changes_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
   note_ = new QLabel;
   note_->setWordWrap(true);
   open_ = new QPushButton(tr("Открыть как конфигурацию"));
   export_ = new QPushButton(tr("Экспорт..."));
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close);
+  auto* buttons = new QDialogButtonBox;
+  buttons->addButton(new QPushButton(tr("Закрыть")), QDialogButtonBox::RejectRole);
   buttons->addButton(open_, QDialogButtonBox::ActionRole);
   buttons->addButton(export_, QDialogButtonBox::ActionRole);
   open_->setEnabled(false);
@@ -184,7 +187,6 @@ void HistoryDialog::ShowSelected() {
            {Qs(change.key), Qs(history::ShownValue(change.before)),
             Qs(history::ShownValue(change.after))});
   }
-  changes_->resizeColumnsToContents();
 }
 
 void HistoryDialog::OpenAsConfiguration() {

@@ -94,8 +94,11 @@ HistorySettingsDialog::HistorySettingsDialog(const history::StoreTarget& current
   note_ = new QLabel;
   note_->setWordWrap(true);
   column->addWidget(note_);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-  ok_ = buttons->button(QDialogButtonBox::Ok);
+  auto* buttons = new QDialogButtonBox;
+  ok_ = new QPushButton(tr("ОК"));
+  ok_->setDefault(true);
+  buttons->addButton(ok_, QDialogButtonBox::AcceptRole);
+  buttons->addButton(new QPushButton(tr("Отмена")), QDialogButtonBox::RejectRole);
   column->addWidget(buttons);
   setMinimumWidth(560);
 
