@@ -34,8 +34,9 @@ void HistoryMenu::Update() {
 void HistoryMenu::ShowDeviceHistory() {
   const std::string imei = history_.UnitImei();
   if (window_.busy() || imei.empty()) return;
-  // The operation just ended is shown too, when the store answers.
-  history_.Deliver();
+  // The operation just ended is shown too, when the store answers; a store
+  // already known to be away is not waited for twice.
+  if (history_.StatusText().isEmpty()) history_.Deliver();
   HistoryDialog dialog({imei, history_.Target(), window_.form()}, &window_);
   dialog.Load();
   dialog.exec();

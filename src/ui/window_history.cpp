@@ -8,7 +8,7 @@
 namespace tarvo::ui {
 
 struct WindowHistory::State {
-  explicit State(history::Recorder& r) : recorder(&r) {}
+  explicit State(history::Recorder& r) : original(r), recorder(&r) {}
 
   // The events of the connection under way; a new one on each Connect.
   recording::OperationEvents& Events(const std::string& port) {
@@ -22,6 +22,7 @@ struct WindowHistory::State {
 
   // The window's recorder, or the one made when the person chose another
   // store.
+  history::Recorder& original;
   history::Recorder* recorder;
   std::unique_ptr<history::Recorder> chosen;
   std::optional<recording::OperationEvents> events;
@@ -82,6 +83,13 @@ bool WindowHistory::Deliver() {
 void WindowHistory::UseStore(const history::StoreTarget& target) {
   auto options = state_->recorder->options();
   if (options.target.engine == target.engine && options.target.location == target.location) {
+    return;
+  }
+  const auto& first = state_->original.options().target;
+  if (first.engine == target.engine && first.location == target.location) {
+    // Back to the window's own: one recorder per store.
+    state_->recorder = &state_->original;
+    state_->chosen.reset();
     return;
   }
   options.target = target;

@@ -227,6 +227,32 @@ TEST_F(HistoryViewsTest, TheChosenStoreIsRememberedAndItsPasswordNeverShown) {
   EXPECT_EQ(history_->Target().engine, history::Engine::kSqlite);
 }
 
+TEST_F(HistoryViewsTest, EventsGoToTheChosenStoreAtOnce) {
+  ASSERT_NO_FATAL_FAILURE(ConnectToDevice());
+  const history::StoreTarget chosen{history::Engine::kSqlite,
+                                    (folder_.path() + "/chosen.sqlite").toStdString()};
+  const auto kinds = [](const history::StoreTarget& target) {
+    auto store = history::Store::Open(target, {.readOnly = true});
+    std::vector<std::string> listed;
+    if (!store.ok()) return listed;
+    for (const auto& stored : store.value->List({}).value) listed.push_back(stored.event.kind);
+    return listed;
+  };
+  history_->UseStore(chosen);
+  ASSERT_TRUE(window.RunButton(1113));  // GetApn
+  ASSERT_TRUE(WaitIdle());
+  EXPECT_TRUE(history_->Deliver());
+  EXPECT_EQ(kinds(chosen), std::vector<std::string>{"get"});
+
+  // Back to the window's own store, which has the connect.
+  history_->UseStore(target_);
+  ASSERT_TRUE(window.RunButton(1113));
+  ASSERT_TRUE(WaitIdle());
+  EXPECT_TRUE(history_->Deliver());
+  EXPECT_EQ(kinds(target_), (std::vector<std::string>{"get", "connect"}));
+  EXPECT_EQ(kinds(chosen).size(), 1u);
+}
+
 TEST(HistoryStoreChoiceTest, TheEnvironmentWinsOverTheChoice) {
   QTemporaryDir folder;
   QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder.path());
