@@ -161,6 +161,7 @@ bool HistoryDialog::Load() {
     SetRow(*events_, static_cast<int>(i),
            {LocalTime(event.at), KindText(event.kind), Qs(event.operatorName), Qs(event.station),
             OutcomeSummary(event.outcome)});
+    events_->item(static_cast<int>(i), 0)->setData(Qt::UserRole, static_cast<qulonglong>(i));
   }
   events_->resizeColumnsToContents();
   export_->setEnabled(!record_.empty());
@@ -170,9 +171,10 @@ bool HistoryDialog::Load() {
 }
 
 const history::Event* HistoryDialog::Selected() const {
-  const int row = events_->currentRow();
-  if (row < 0 || row >= static_cast<int>(record_.size())) return nullptr;
-  return &record_[static_cast<std::size_t>(row)].event;
+  const QTableWidgetItem* item = events_->item(events_->currentRow(), 0);
+  if (item == nullptr) return nullptr;
+  const auto at = static_cast<std::size_t>(item->data(Qt::UserRole).toULongLong());
+  return at < record_.size() ? &record_[at].event : nullptr;
 }
 
 void HistoryDialog::ShowSelected() {

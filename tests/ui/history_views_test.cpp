@@ -253,6 +253,41 @@ TEST_F(HistoryViewsTest, EventsGoToTheChosenStoreAtOnce) {
   EXPECT_EQ(kinds(chosen).size(), 1u);
 }
 
+TEST_F(HistoryViewsTest, AStoreThatCannotBeReadIsSaidSo) {
+  const QString path = folder_.path() + "/not-a-store.sqlite";
+  QFile junk(path);
+  ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+  junk.write(QByteArray(4096, 'x'));
+  junk.close();
+  const history::StoreTarget broken{history::Engine::kSqlite, path.toStdString()};
+  HistoryDialog dialog({"356938035643809", broken, window.form()});
+  EXPECT_FALSE(dialog.Load());
+  EXPECT_TRUE(dialog.note().text().startsWith("История недоступна: "));
+  EXPECT_EQ(dialog.events().rowCount(), 0);
+  EXPECT_FALSE(dialog.exportButton().isEnabled());
+  EXPECT_TRUE(StoreFacts(broken).contains("Недоступно: "));
+}
+
+TEST(HistoryStoreChoiceTest, AMaskedPasswordLeftInTheFieldKeepsTheSavedOne) {
+  const struct {
+    const char* field;
+    const char* saved;
+    const char* entered;
+  } cases[] = {
+      {"postgresql://desk:***@db/h", "postgresql://desk:pw@db/h", "postgresql://desk:pw@db/h"},
+      {"postgresql://db/h?user=desk&password=***", "postgresql://db/h?password=pw",
+       "postgresql://db/h?user=desk&password=pw"},
+      {"postgresql://desk:new@db/h", "postgresql://desk:pw@db/h", "postgresql://desk:new@db/h"},
+      // Nothing saved to put back: the field as it is.
+      {"postgresql://desk:***@db/h", "", "postgresql://desk:***@db/h"},
+      {"  postgresql://db/h ", "postgresql://desk:pw@db/h", "postgresql://db/h"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(EnteredConnection(c.field, c.saved), c.entered) << c.field;
+    EXPECT_FALSE(MaskedConnection(c.entered).contains("pw")) << c.entered;
+  }
+}
+
 TEST(HistoryStoreChoiceTest, TheEnvironmentWinsOverTheChoice) {
   QTemporaryDir folder;
   QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder.path());
