@@ -101,6 +101,14 @@
         <source>&amp;Справка</source>
         <translation>&amp;Help</translation>
     </message>
+    <message>
+        <source>История устройства...</source>
+        <translation>Device history...</translation>
+    </message>
+    <message>
+        <source>Настройки истории...</source>
+        <translation>History settings...</translation>
+    </message>
 </context>
 <context>
     <name>Pages</name>
@@ -359,6 +367,212 @@ threshold
     <message>
         <source>Отмена</source>
         <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>tarvo::ui::HistoryDialog</name>
+    <message>
+        <source>Подключение</source>
+        <translation>Connect</translation>
+    </message>
+    <message>
+        <source>Чтение</source>
+        <translation>Read</translation>
+    </message>
+    <message>
+        <source>Запись</source>
+        <translation>Set</translation>
+    </message>
+    <message>
+        <source>Считать настройки</source>
+        <translation>Read all settings</translation>
+    </message>
+    <message>
+        <source>Загрузить настройки</source>
+        <translation>Write all settings</translation>
+    </message>
+    <message>
+        <source>Записать изменённые</source>
+        <translation>Write changed</translation>
+    </message>
+    <message>
+        <source>Записать выбранные</source>
+        <translation>Write selected</translation>
+    </message>
+    <message>
+        <source>Чтение профиля</source>
+        <translation>Profile read</translation>
+    </message>
+    <message>
+        <source>Запись профиля</source>
+        <translation>Profile write</translation>
+    </message>
+    <message>
+        <source>Станция</source>
+        <translation>Station</translation>
+    </message>
+    <message>
+        <source>успешно %1 из %2</source>
+        <translation>%1 of %2 succeeded</translation>
+    </message>
+    <message>
+        <source>История устройства — IMEI %1</source>
+        <translation>Device History — IMEI %1</translation>
+    </message>
+    <message>
+        <source>История: %1</source>
+        <translation>History: %1</translation>
+    </message>
+    <message>
+        <source>Время</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>Событие</source>
+        <translation>Event</translation>
+    </message>
+    <message>
+        <source>Оператор</source>
+        <translation>Operator</translation>
+    </message>
+    <message>
+        <source>Итог</source>
+        <translation>Result</translation>
+    </message>
+    <message>
+        <source>Настройка</source>
+        <translation>Setting</translation>
+    </message>
+    <message>
+        <source>Было</source>
+        <translation>Before</translation>
+    </message>
+    <message>
+        <source>Стало</source>
+        <translation>After</translation>
+    </message>
+    <message>
+        <source>Открыть как конфигурацию</source>
+        <translation>Open as configuration</translation>
+    </message>
+    <message>
+        <source>Экспорт...</source>
+        <translation>Export...</translation>
+    </message>
+    <message>
+        <source>Закрыть</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Настройки события: было → стало</source>
+        <translation>Settings of the event: before → after</translation>
+    </message>
+    <message>
+        <source>В истории нет событий этого устройства.</source>
+        <translation>The history holds no events of this device.</translation>
+    </message>
+    <message>
+        <source>История недоступна: %1</source>
+        <translation>History unavailable: %1</translation>
+    </message>
+    <message>
+        <source>Значения события внесены в окно: %1. На устройство ничего не отправлено.</source>
+        <translation>The event&apos;s values are now in the window: %1. Nothing was sent to the device.</translation>
+    </message>
+    <message>
+        <source>Пароли и ключи хранятся в истории только как отпечатки и не могут быть восстановлены; их поля оставлены как были: %1.</source>
+        <translation>Passwords and keys are kept in the history as fingerprints only and cannot be restored; their fields were left as they were: %1.</translation>
+    </message>
+    <message>
+        <source>Не удалось записать файл: %1</source>
+        <translation>Could not write the file: %1</translation>
+    </message>
+    <message>
+        <source>Сервисная запись сохранена в %1.</source>
+        <translation>Service record saved to %1.</translation>
+    </message>
+    <message>
+        <source>Экспорт истории устройства</source>
+        <translation>Export Device History</translation>
+    </message>
+    <message>
+        <source>Страницы HTML (*.html)</source>
+        <translation>HTML pages (*.html)</translation>
+    </message>
+</context>
+<context>
+    <name>tarvo::ui::HistorySettingsDialog</name>
+    <message>
+        <source>Хранилище: %1</source>
+        <translation>Store: %1</translation>
+    </message>
+    <message>
+        <source>Движок: %1</source>
+        <translation>Engine: %1</translation>
+    </message>
+    <message>
+        <source>Ещё не создано: оно создаётся при записи первого события.</source>
+        <translation>Not created yet: it is created when the first event is recorded.</translation>
+    </message>
+    <message>
+        <source>Недоступно: %1</source>
+        <translation>Unavailable: %1</translation>
+    </message>
+    <message>
+        <source>Версия схемы: %1</source>
+        <translation>Schema version: %1</translation>
+    </message>
+    <message>
+        <source>Событий: %1</source>
+        <translation>Events: %1</translation>
+    </message>
+    <message>
+        <source>Пароли и ключи: хранятся открыто</source>
+        <translation>Passwords and keys: stored in clear</translation>
+    </message>
+    <message>
+        <source>Пароли и ключи: хранятся как отпечатки</source>
+        <translation>Passwords and keys: stored as fingerprints</translation>
+    </message>
+    <message>
+        <source>Настройки истории</source>
+        <translation>History Settings</translation>
+    </message>
+    <message>
+        <source>Где ведётся история</source>
+        <translation>Where the history is kept</translation>
+    </message>
+    <message>
+        <source>Задана переменная окружения TARVOCONFIG_DB: пока она задана, история ведётся там, куда она указывает, а выбор ниже вступит в силу без неё.</source>
+        <translation>TARVOCONFIG_DB is set: while it is, the history is kept where it points, and the choice below takes effect once it is unset.</translation>
+    </message>
+    <message>
+        <source>Вести историю</source>
+        <translation>Keep the history</translation>
+    </message>
+    <message>
+        <source>в файле SQLite на этом ПК: %1</source>
+        <translation>in an SQLite file on this PC: %1</translation>
+    </message>
+    <message>
+        <source>в базе PostgreSQL, общей для нескольких ПК:</source>
+        <translation>in a PostgreSQL database shared by several PCs:</translation>
+    </message>
+    <message>
+        <source>Проверить</source>
+        <translation>Check</translation>
+    </message>
+    <message>
+        <source>ОК</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Строка подключения начинается с postgresql://</source>
+        <translation>A connection string begins with postgresql://</translation>
     </message>
 </context>
 <context>

@@ -45,11 +45,6 @@ std::string_view StartLanguage(const QSettings& preferences, const QByteArray& o
   return LanguageOfLocale(locale);
 }
 
-std::unique_ptr<QSettings> OpenPreferences() {
-  return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
-                                     QStringLiteral("tarvoConfig"), QStringLiteral("tarvoConfig"));
-}
-
 LanguageSwitch::LanguageSwitch(QSettings& preferences) : preferences_(preferences) {}
 
 LanguageSwitch::~LanguageSwitch() {

@@ -21,7 +21,6 @@
 #include <QString>
 #include <QTranslator>
 #include <array>
-#include <memory>
 #include <string_view>
 
 class QSettings;
@@ -52,10 +51,6 @@ std::string_view LanguageOfLocale(const QLocale& locale);
 // that names no language is passed over.
 std::string_view StartLanguage(const QSettings& preferences, const QByteArray& override,
                                const QLocale& locale);
-
-// The program's own preferences: the language, and whatever else a person
-// sets in the window, in the user's configuration folder.
-std::unique_ptr<QSettings> OpenPreferences();
 
 class LanguageSwitch {
  public:

@@ -9,6 +9,8 @@ namespace {
 constexpr std::array kFile{
     MenuItem{menu::kOpen, QT_TRANSLATE_NOOP("Menu", "Открыть"), false},
     MenuItem{menu::kSaveAs, QT_TRANSLATE_NOOP("Menu", "Сохранить как..."), false},
+    MenuItem{menu::kDeviceHistory, QT_TRANSLATE_NOOP("Menu", "История устройства..."), false},
+    MenuItem{menu::kHistorySettings, QT_TRANSLATE_NOOP("Menu", "Настройки истории..."), false},
     // Found in any language, so not translated.
     MenuItem{menu::kLanguage, "Язык / Language", false},
     MenuItem{menu::kExit, QT_TRANSLATE_NOOP("Menu", "Вы&ход"), true},

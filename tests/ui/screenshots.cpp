@@ -4,7 +4,8 @@
 // (page-NN-LANG@Sx.png), the "Файл" menu, then, against the simulated device,
 // the "Конфигурирование" menu once connected, a read of all settings under
 // way with its progress bar, a page it filled, the port dialog and the about
-// box. scripts/screenshots runs it at scale 1 and 2 in each language.
+// box, and, where the history is built, the unit's history and the history
+// settings. scripts/screenshots runs it at scale 1 and 2 in each language.
 #include <QApplication>
 #include <QDir>
 #include <QMenu>
@@ -13,6 +14,7 @@
 #include <QProgressBar>
 #include <QSettings>
 #include <QTabBar>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cmath>
@@ -30,6 +32,12 @@
 #include "ui/menu_table.h"
 #include "ui/port_dialog.h"
 #include "ui/window_layout.h"
+#ifdef TARVO_HISTORY
+#include "history/recorder.h"
+#include "ui/history_dialog.h"
+#include "ui/history_settings_dialog.h"
+#include "ui/window_history.h"
+#endif
 
 namespace {
 
@@ -112,6 +120,18 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "ui_screenshots: %s\n", error.c_str());
     return 1;
   }
+#ifdef TARVO_HISTORY
+  // The history in a folder of its own, delivered when shown.
+  QTemporaryDir historyFolder;
+  const tarvo::history::StoreTarget historyStore{
+      tarvo::history::Engine::kSqlite, (historyFolder.path() + "/history.sqlite").toStdString()};
+  tarvo::history::Recorder recorder(
+      {.target = historyStore,
+       .spoolPath = (historyFolder.path() + "/spool.sqlite").toStdString(),
+       .deliverInBackground = false});
+  tarvo::ui::WindowHistory history(recorder);
+  window.RecordInto(history);
+#endif
   window.tabBar().setCurrentIndex(2);
   if (!tarvo::ui::ConnectThroughPortDialog(window, sim->portPath()) ||
       !QTest::qWaitFor([&] { return !window.busy(); }, 10000)) {
@@ -157,5 +177,19 @@ int main(int argc, char** argv) {
   tarvo::ui::AboutBox about(versions->labels, watch, &window);
   about.show();
   if (!Save(about, folder, QStringLiteral("about-box"))) return 1;
+  about.hide();
+#ifdef TARVO_HISTORY
+  history.Deliver();
+  tarvo::ui::HistoryDialog unit({history.UnitImei(), historyStore, window.form()}, &window);
+  unit.Load();
+  unit.events().selectRow(0);  // the read-all
+  unit.show();
+  if (!Save(unit, folder, QStringLiteral("device-history"))) return 1;
+  unit.hide();
+  tarvo::ui::HistorySettingsDialog settings(historyStore, "postgresql://desk:secret@db/history",
+                                            &window);
+  settings.show();
+  if (!Save(settings, folder, QStringLiteral("history-settings"))) return 1;
+#endif
   return 0;
 }
