@@ -18,8 +18,6 @@
 
 namespace tarvo::cli {
 
-using profile::Check;
-using profile::HeldSetting;
 using profile::Json;
 using profile::KeyList;
 using profile::MakeProfile;
@@ -31,17 +29,8 @@ using profile::ReadSucceeded;
 using profile::SettingOf;
 using profile::WritableKeys;
 using protocol::ControlDefinition;
-using protocol::Outcome;
 
 namespace {
-
-// A Set that went out and got no answer that could be read: the device may
-// have stored the value or not. Any other failure is the device's refusal,
-// or a value that was never sent.
-bool AnswerUnseen(Outcome outcome) {
-  return outcome == Outcome::kCmdSendingError || outcome == Outcome::kAckFormatError ||
-         outcome == Outcome::kDataFormatError;
-}
 
 struct Usage {
   std::string port;
@@ -232,135 +221,22 @@ int WriteCommand(std::span<const std::string> args, std::ostream& out, std::ostr
     session.Say("Connect failed; nothing was written");
     return kSomeFailed;
   }
-  bool failed = false;
-
-  // A setting held in part is completed with the device's own values first.
-  protocol::MemoryForm form;
-  std::vector<const ProfileSetting*> partial;
-  for (const auto& h : plan->held) {
-    if (!h.whole()) partial.push_back(h.setting);
-  }
-  const auto completions = ReadsFor(partial);
-  session.AddSteps(completions.size());
-  const Outcomes completed = ReadInto(session, completions, form);
-  recording.Reads(form, completed);
-  for (const auto& h : plan->held) h.PlaceInto(form);
-
-  std::vector<HeldSetting*> toWrite;
-  bool refused = false;
-  for (auto& h : plan->held) {
-    if (h.whole()) {
-      if (h.sent.empty()) continue;  // nothing to give
-      toWrite.push_back(&h);
-      continue;
-    }
-    if (!ReadSucceeded(completed, *h.setting)) {
-      session.Say("not written, the rest of its setting could not be read: " +
-                  KeyList(h.controls()));
-      failed = true;
-      continue;
-    }
-    std::string why;
-    switch (CheckSetting(h, form, why)) {
-      case Check::kWrite:
-        toWrite.push_back(&h);
-        break;
-      case Check::kNothingToGive:
-        session.Say("no value to write, left as the device has it: " + KeyList(h.controls()));
-        break;
-      case Check::kRefused:
-        session.Say("not written: " + why);
-        refused = true;
-        break;
-    }
-  }
-  // A profile with a problem is written not at all: half of it on the device
-  // would be neither the old settings nor the new.
-  if (refused) {
+  SessionWrite writeSession(session);
+  profile::ProfileWrite write;
+  profile::WriteAndReadBack(*plan, writeSession, write,
+                            [&](const protocol::Form& form, const Outcomes& completed) {
+                              recording.Reads(form, completed);
+                            });
+  if (write.refused) {
     session.Disconnect();
     if (session.interrupted() != 0) return Interrupted(session);
     session.Say("nothing was written: the profile does not fit the device's settings");
     return kSomeFailed;
   }
-  std::vector<const ControlDefinition*> unsent;
-  for (const auto* h : toWrite) {
-    for (const auto* c : h->unsent()) unsent.push_back(c);
-  }
-  if (!unsent.empty()) {
-    session.Say("not sent while their setting is switched off, left as the device has them: " +
-                KeyList(unsent));
-  }
-
-  session.AddSteps(toWrite.size());
-  std::vector<const HeldSetting*> written;
-  Outcomes sets;
-  std::vector<std::pair<const HeldSetting*, Outcome>> unanswered;
-  protocol::AuxDeviceCache auxDevices;
-  for (const auto* h : toWrite) {
-    if (session.interrupted() != 0) break;
-    const Outcome outcome = session.Run({h->setting->set, h->setting->index}, form, auxDevices);
-    sets[{h->setting->set, h->setting->index}] = outcome;
-    if (outcome == Outcome::kSuccess) {
-      written.push_back(h);
-    } else if (AnswerUnseen(outcome)) {
-      unanswered.emplace_back(h, outcome);  // the read-back tells
-    } else {
-      session.Say(std::string(h->setting->set->name) + " failed (" + OutcomeWords(outcome) +
-                  "), not written: " + KeyList(h->controls()));
-      failed = true;
-    }
-  }
-
-  // Read back into a form of its own: what the device holds now.
-  std::vector<const ProfileSetting*> writtenSettings;
-  for (const auto* h : written) writtenSettings.push_back(h->setting);
-  for (const auto& [h, outcome] : unanswered) writtenSettings.push_back(h->setting);
-  const auto readBacks = ReadsFor(writtenSettings);
-  session.AddSteps(readBacks.size());
-  protocol::MemoryForm device;
-  const Outcomes verified = ReadInto(session, readBacks, device);
   session.Disconnect();
-  std::vector<const ProfileSetting*> meant;
-  for (const auto* h : toWrite) meant.push_back(h->setting);
-  recording.ProfileWrite(meant, sets, device, verified);
+  recording.ProfileWrite(write.Meant(), write.sets, write.device, write.verified);
   if (session.interrupted() != 0) return Interrupted(session);
-
-  std::size_t differing = 0;
-  for (const auto* h : written) {
-    if (!ReadSucceeded(verified, *h->setting)) {
-      session.Say(std::string(h->setting->get->name) +
-                  " failed, not verified: " + KeyList(h->controls()));
-      failed = true;
-      continue;
-    }
-    const auto notTaken = profile::NotTaken(*h, device);
-    for (const auto& line : notTaken) session.Say("did not take: " + line);
-    differing += notTaken.empty() ? 0 : 1;
-  }
-  // A Set whose answer was lost may have been stored all the same: what the
-  // device holds now says which.
-  std::size_t tookUnanswered = 0;
-  for (const auto& [h, outcome] : unanswered) {
-    failed = true;
-    const std::string said =
-        std::string(h->setting->set->name) + " failed (" + OutcomeWords(outcome) + ")";
-    if (!ReadSucceeded(verified, *h->setting)) {
-      session.Say(said + ", could not be read back: " + KeyList(h->controls()));
-      continue;
-    }
-    const auto notTaken = profile::NotTaken(*h, device);
-    for (const auto& line : notTaken) session.Say(said + ", did not take: " + line);
-    if (notTaken.empty()) {
-      session.Say(said + ", took (its acknowledgement was lost): " + KeyList(h->controls()));
-      ++tookUnanswered;
-    }
-  }
-  if (differing > 0) failed = true;
-  session.Say(std::to_string(written.size() + tookUnanswered) + " of " +
-              std::to_string(toWrite.size()) + " settings written" +
-              (differing ? ", " + std::to_string(differing) + " of them did not take" : "") +
-              (failed ? "" : ", each read back the same"));
-  return failed ? kSomeFailed : kAllSucceeded;
+  return profile::JudgeReadBack(write, writeSession) ? kAllSucceeded : kSomeFailed;
 }
 
 int DiffCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err,
