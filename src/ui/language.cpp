@@ -1,12 +1,15 @@
 #include "ui/language.h"
 
 #include <QCoreApplication>
+#include <QLibraryInfo>
 #include <QSettings>
 
 namespace tarvo::ui {
 namespace {
 
 constexpr auto kLanguageKey = "language";
+// The language of Qt's own texts (an edit's context menu, the file dialog).
+constexpr std::string_view kQtLanguage = "en";
 
 QString Qs(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -49,25 +52,35 @@ LanguageSwitch::LanguageSwitch(QSettings& preferences) : preferences_(preference
 
 LanguageSwitch::~LanguageSwitch() {
   if (installed_) QCoreApplication::removeTranslator(&translator_);
+  if (qtInstalled_) QCoreApplication::removeTranslator(&qtTexts_);
 }
 
 bool LanguageSwitch::Apply(std::string_view code) {
   const Language* language = FindLanguage(code);
   if (!language) return false;
-  if (language->code == current_) return true;
-  if (language->code == kSourceLanguage) {
-    QCoreApplication::removeTranslator(&translator_);
-    installed_ = false;
-  } else {
-    // Loaded before the old one goes, so a translation that cannot be
-    // loaded leaves the window as it was.
-    if (!translator_.load(TranslationFile(language->code))) return false;
-    // Installed again so that the windows hear of the change.
-    QCoreApplication::removeTranslator(&translator_);
-    installed_ = QCoreApplication::installTranslator(&translator_);
-  }
+  // The first language applied also brings Qt's own texts in.
+  if (language->code == current_ && applied_) return true;
+  const bool translated = language->code != kSourceLanguage;
+  // Loaded before anything changes, so that a translation that cannot be
+  // loaded leaves the window as it was.
+  if (translated && !translator_.load(TranslationFile(language->code))) return false;
+  ApplyQtTexts(language->code);
+  // Installed again, so that the windows hear of the change.
+  if (installed_) QCoreApplication::removeTranslator(&translator_);
+  installed_ = translated && QCoreApplication::installTranslator(&translator_);
   current_ = language->code;
+  applied_ = true;
   return true;
+}
+
+void LanguageSwitch::ApplyQtTexts(std::string_view code) {
+  if (qtInstalled_) QCoreApplication::removeTranslator(&qtTexts_);
+  qtInstalled_ = false;
+  if (code == kQtLanguage) return;
+  if (qtTexts_.load(QLocale(Qs(code)), QStringLiteral("qtbase"), QStringLiteral("_"),
+                    QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    qtInstalled_ = QCoreApplication::installTranslator(&qtTexts_);
+  }
 }
 
 bool LanguageSwitch::Choose(std::string_view code) {

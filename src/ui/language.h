@@ -68,10 +68,17 @@ class LanguageSwitch {
   std::string_view current() const { return current_; }
 
  private:
+  // Qt's own texts in the language, where the system has their translation
+  // (Debian: qt6-translations-l10n); in English otherwise.
+  void ApplyQtTexts(std::string_view code);
+
   QSettings& preferences_;
   QTranslator translator_;
   bool installed_ = false;
+  QTranslator qtTexts_;
+  bool qtInstalled_ = false;
   std::string_view current_ = kSourceLanguage;
+  bool applied_ = false;
 };
 
 }  // namespace tarvo::ui

@@ -187,6 +187,20 @@ TEST_F(LanguageTest, StartsInTheLanguageAskedForElseTheOneChosenElseTheSystems) 
   }
 }
 
+// An edit's context menu and the file dialog are Qt's own: in Russian from
+// the system's translation of Qt (qt6-translations-l10n, which
+// scripts/bootstrap installs), in English as Qt writes them.
+TEST_F(LanguageTest, QtsOwnTextsFollowTheLanguage) {
+  const auto undo = [] { return QLineEdit::tr("&Undo"); };
+  ASSERT_EQ(undo(), "&Undo");
+  ASSERT_TRUE(languages.Apply("ru"));
+  EXPECT_EQ(undo(), "&Отменить действие");
+  ASSERT_TRUE(languages.Apply("en"));
+  EXPECT_EQ(undo(), "&Undo");
+  ASSERT_TRUE(languages.Apply("ru"));
+  EXPECT_EQ(undo(), "&Отменить действие");
+}
+
 TEST_F(LanguageTest, InEnglishNothingButTheLanguageItemIsNamedInRussian) {
   ASSERT_TRUE(languages.Apply("en"));
   const auto window = OpenWindow();
