@@ -8,14 +8,14 @@
 #include <vector>
 
 #include "cli/device_session.h"
+#include "profile/profile_file.h"
 #include "profile/profile_reading.h"
 #include "profile/write_plan.h"
 #include "protocol/memory_form.h"
 
 namespace tarvo::cli {
 
-// The largest profile read: a whole device's settings take a few KiB.
-inline constexpr std::size_t kMaxProfileBytes = 1024 * 1024;
+using profile::kMaxProfileBytes;
 
 // Reads and checks a profile file; nullopt after naming every problem.
 std::optional<profile::LoadedProfile> LoadProfile(const std::string& path, std::ostream& err);

@@ -6,8 +6,9 @@ namespace tarvo::ui {
 namespace {
 
 constexpr std::array kFile{
-    MenuItem{menu::kOpen, "Открыть", false},
-    MenuItem{menu::kSaveAs, "Сохранить как...", false},
+    MenuItem{menu::kOpen, "Открыть", true, "Ctrl+O"},
+    MenuItem{menu::kSaveAs, "Сохранить как...", true, "Ctrl+Shift+S"},
+    MenuItem{menu::kRecentFiles, "Последние файлы", false},
     MenuItem{menu::kExit, "Вы&ход", true},
 };
 
@@ -17,6 +18,8 @@ constexpr std::array kConfigure{
     MenuItem{menu::kDisconnect, "Отключить устройство", false},
     MenuItem{menu::kReadAll, "Считать настройки", false},
     MenuItem{menu::kWriteAll, "Загрузить настройки", false},
+    MenuItem{menu::kWriteChanged, "Записать изменённые", false},
+    MenuItem{menu::kCompare, "Сравнить с устройством...", false},
     MenuItem{menu::kClear, "Очистить", true},
 };
 

@@ -1,0 +1,54 @@
+#include "profile/verified_write.h"
+
+#include "profile/read_back.h"
+
+namespace tarvo::profile {
+
+using protocol::Outcome;
+
+bool AnswerUnseen(Outcome outcome) {
+  return outcome == Outcome::kCmdSendingError || outcome == Outcome::kAckFormatError ||
+         outcome == Outcome::kDataFormatError;
+}
+
+WriteReport WriteAndReadBack(const std::vector<const HeldSetting*>& toWrite, protocol::Form& form,
+                             protocol::MemoryForm& device, const RunCall& run,
+                             const std::function<bool()>& stopped,
+                             const std::function<void()>& readsDone) {
+  WriteReport report;
+  std::vector<const ProfileSetting*> readBack;
+  for (const auto* h : toWrite) {
+    SettingWritten written{h, Outcome::kNone, Verdict::kNotRun, {}};
+    if (!stopped()) {
+      const protocol::OperationCall call{h->setting->set, h->setting->index};
+      written.set = run(call, form);
+      report.sets[{call.entry, call.index}] = written.set;
+      if (written.set == Outcome::kSuccess || AnswerUnseen(written.set)) {
+        readBack.push_back(h->setting);
+        written.verdict = Verdict::kNotVerified;  // until its read-back says otherwise
+      } else {
+        written.verdict = Verdict::kFailed;
+      }
+    }
+    report.settings.push_back(std::move(written));
+  }
+  for (const auto& call : ReadsFor(readBack)) {
+    if (stopped()) break;
+    report.verified[{call.entry, call.index}] = run(call, device);
+  }
+  if (readsDone) readsDone();
+  for (auto& written : report.settings) {
+    if (written.verdict != Verdict::kNotVerified) continue;
+    if (!ReadSucceeded(report.verified, *written.held->setting)) continue;
+    written.notTaken = NotTaken(*written.held, device);
+    if (!written.notTaken.empty()) {
+      written.verdict = Verdict::kDidNotTake;
+    } else {
+      written.verdict =
+          written.set == Outcome::kSuccess ? Verdict::kTook : Verdict::kTookUnanswered;
+    }
+  }
+  return report;
+}
+
+}  // namespace tarvo::profile
