@@ -13,6 +13,7 @@
 #include "profile/profile_values.h"
 #include "profile/profile_words.h"
 #include "profile/read_back.h"
+#include "profile/verified_write.h"
 #include "profile/write_plan.h"
 #include "sys/atomic_file.h"
 #include "sys/shown_text.h"
@@ -35,14 +36,6 @@ using protocol::ControlDefinition;
 using protocol::Outcome;
 
 namespace {
-
-// A Set that went out and got no answer that could be read: the device may
-// have stored the value or not. Any other failure is the device's refusal,
-// or a value that was never sent.
-bool AnswerUnseen(Outcome outcome) {
-  return outcome == Outcome::kCmdSendingError || outcome == Outcome::kAckFormatError ||
-         outcome == Outcome::kDataFormatError;
-}
 
 struct Usage {
   std::string port;
@@ -293,72 +286,69 @@ int WriteCommand(std::span<const std::string> args, std::ostream& out, std::ostr
   }
 
   session.AddSteps(toWrite.size());
-  std::vector<const HeldSetting*> written;
-  Outcomes sets;
-  std::vector<std::pair<const HeldSetting*, Outcome>> unanswered;
   protocol::AuxDeviceCache auxDevices;
-  for (const auto* h : toWrite) {
-    if (session.interrupted() != 0) break;
-    const Outcome outcome = session.Run({h->setting->set, h->setting->index}, form, auxDevices);
-    sets[{h->setting->set, h->setting->index}] = outcome;
-    if (outcome == Outcome::kSuccess) {
-      written.push_back(h);
-    } else if (AnswerUnseen(outcome)) {
-      unanswered.emplace_back(h, outcome);  // the read-back tells
-    } else {
-      session.Say(std::string(h->setting->set->name) + " failed (" + OutcomeWords(outcome) +
-                  "), not written: " + KeyList(h->controls()));
-      failed = true;
-    }
-  }
-
+  protocol::AuxDeviceCache readCache;
   // Read back into a form of its own: what the device holds now.
-  std::vector<const ProfileSetting*> writtenSettings;
-  for (const auto* h : written) writtenSettings.push_back(h->setting);
-  for (const auto& [h, outcome] : unanswered) writtenSettings.push_back(h->setting);
-  const auto readBacks = ReadsFor(writtenSettings);
-  session.AddSteps(readBacks.size());
   protocol::MemoryForm device;
-  const Outcomes verified = ReadInto(session, readBacks, device);
+  profile::WriteHooks hooks;
+  hooks.run = [&](const protocol::OperationCall& call, protocol::Form& on) {
+    // The Sets run on the profile's form, the read-backs on the device's.
+    const bool readBack = &on == &device;
+    return session.Run(call, readBack ? device : form, readBack ? readCache : auxDevices);
+  };
+  hooks.stopped = [&session] { return session.interrupted() != 0; };
+  hooks.readsAhead = [&session](std::size_t reads) { session.AddSteps(reads); };
+  hooks.readsDone = [&] { profile::ShowAuxDevicesNotInUse(device, readCache); };
+  const auto report =
+      profile::WriteAndReadBack({toWrite.begin(), toWrite.end()}, form, device, hooks);
   session.Disconnect();
   std::vector<const ProfileSetting*> meant;
   for (const auto* h : toWrite) meant.push_back(h->setting);
-  recording.ProfileWrite(meant, sets, device, verified);
+  recording.ProfileWrite(meant, report.sets, device, report.verified);
   if (session.interrupted() != 0) return Interrupted(session);
 
+  using profile::Verdict;
+  std::size_t written = 0;
   std::size_t differing = 0;
-  for (const auto* h : written) {
-    if (!ReadSucceeded(verified, *h->setting)) {
-      session.Say(std::string(h->setting->get->name) +
-                  " failed, not verified: " + KeyList(h->controls()));
+  for (const auto& w : report.settings) {
+    if (w.verdict != Verdict::kFailed) continue;
+    session.Say(std::string(w.held->setting->set->name) + " failed (" + OutcomeWords(w.set) +
+                "), not written: " + KeyList(w.held->controls()));
+    failed = true;
+  }
+  for (const auto& w : report.settings) {
+    if (w.set != Outcome::kSuccess) continue;
+    ++written;
+    if (w.verdict == Verdict::kNotVerified) {
+      session.Say(std::string(w.held->setting->get->name) +
+                  " failed, not verified: " + KeyList(w.held->controls()));
       failed = true;
       continue;
     }
-    const auto notTaken = profile::NotTaken(*h, device);
-    for (const auto& line : notTaken) session.Say("did not take: " + line);
-    differing += notTaken.empty() ? 0 : 1;
+    for (const auto& line : w.notTaken) session.Say("did not take: " + line);
+    differing += w.notTaken.empty() ? 0 : 1;
   }
   // A Set whose answer was lost may have been stored all the same: what the
   // device holds now says which.
   std::size_t tookUnanswered = 0;
-  for (const auto& [h, outcome] : unanswered) {
+  for (const auto& w : report.settings) {
+    if (!profile::AnswerUnseen(w.set)) continue;
     failed = true;
     const std::string said =
-        std::string(h->setting->set->name) + " failed (" + OutcomeWords(outcome) + ")";
-    if (!ReadSucceeded(verified, *h->setting)) {
-      session.Say(said + ", could not be read back: " + KeyList(h->controls()));
+        std::string(w.held->setting->set->name) + " failed (" + OutcomeWords(w.set) + ")";
+    if (w.verdict == Verdict::kNotVerified) {
+      session.Say(said + ", could not be read back: " + KeyList(w.held->controls()));
       continue;
     }
-    const auto notTaken = profile::NotTaken(*h, device);
-    for (const auto& line : notTaken) session.Say(said + ", did not take: " + line);
-    if (notTaken.empty()) {
-      session.Say(said + ", took (its acknowledgement was lost): " + KeyList(h->controls()));
+    for (const auto& line : w.notTaken) session.Say(said + ", did not take: " + line);
+    if (w.verdict == Verdict::kTookUnanswered) {
+      session.Say(said + ", took (its acknowledgement was lost): " + KeyList(w.held->controls()));
       ++tookUnanswered;
     }
   }
   if (differing > 0) failed = true;
-  session.Say(std::to_string(written.size() + tookUnanswered) + " of " +
-              std::to_string(toWrite.size()) + " settings written" +
+  session.Say(std::to_string(written + tookUnanswered) + " of " + std::to_string(toWrite.size()) +
+              " settings written" +
               (differing ? ", " + std::to_string(differing) + " of them did not take" : "") +
               (failed ? "" : ", each read back the same"));
   return failed ? kSomeFailed : kAllSucceeded;

@@ -12,16 +12,14 @@ bool AnswerUnseen(Outcome outcome) {
 }
 
 WriteReport WriteAndReadBack(const std::vector<const HeldSetting*>& toWrite, protocol::Form& form,
-                             protocol::MemoryForm& device, const RunCall& run,
-                             const std::function<bool()>& stopped,
-                             const std::function<void()>& readsDone) {
+                             protocol::MemoryForm& device, const WriteHooks& hooks) {
   WriteReport report;
   std::vector<const ProfileSetting*> readBack;
   for (const auto* h : toWrite) {
     SettingWritten written{h, Outcome::kNone, Verdict::kNotRun, {}};
-    if (!stopped()) {
+    if (!hooks.stopped()) {
       const protocol::OperationCall call{h->setting->set, h->setting->index};
-      written.set = run(call, form);
+      written.set = hooks.run(call, form);
       report.sets[{call.entry, call.index}] = written.set;
       if (written.set == Outcome::kSuccess || AnswerUnseen(written.set)) {
         readBack.push_back(h->setting);
@@ -32,11 +30,13 @@ WriteReport WriteAndReadBack(const std::vector<const HeldSetting*>& toWrite, pro
     }
     report.settings.push_back(std::move(written));
   }
-  for (const auto& call : ReadsFor(readBack)) {
-    if (stopped()) break;
-    report.verified[{call.entry, call.index}] = run(call, device);
+  const auto reads = ReadsFor(readBack);
+  if (hooks.readsAhead) hooks.readsAhead(reads.size());
+  for (const auto& call : reads) {
+    if (hooks.stopped()) break;
+    report.verified[{call.entry, call.index}] = hooks.run(call, device);
   }
-  if (readsDone) readsDone();
+  if (hooks.readsDone) hooks.readsDone();
   for (auto& written : report.settings) {
     if (written.verdict != Verdict::kNotVerified) continue;
     if (!ReadSucceeded(report.verified, *written.held->setting)) continue;

@@ -43,16 +43,22 @@ struct WriteReport {
   Outcomes verified;
 };
 
-// Runs one operation against a form; the caller's link, log and caches.
-using RunCall = std::function<protocol::Outcome(const protocol::OperationCall&, protocol::Form&)>;
+// How the caller runs the operations of a write.
+struct WriteHooks {
+  // Runs one operation against a form; the caller's link, log and caches.
+  std::function<protocol::Outcome(const protocol::OperationCall&, protocol::Form&)> run;
+  // Asked before each operation; once it says yes nothing more is sent.
+  std::function<bool()> stopped = [] { return false; };
+  // Told how many reads the read-back takes, before the first.
+  std::function<void(std::size_t)> readsAhead = {};
+  // Completes the device's form once the reads have run (a paired device
+  // not in use, say).
+  std::function<void()> readsDone = {};
+};
 
 // Writes `toWrite` (checked, so that each knows what its write sends) from
-// `form`, and reads them back into `device`. `stopped` is asked before each
-// operation; once it says yes nothing more is sent. `readsDone` completes
-// `device` once the reads have run (a paired device not in use, say).
+// `form`, and reads them back into `device`.
 WriteReport WriteAndReadBack(const std::vector<const HeldSetting*>& toWrite, protocol::Form& form,
-                             protocol::MemoryForm& device, const RunCall& run,
-                             const std::function<bool()>& stopped,
-                             const std::function<void()>& readsDone = {});
+                             protocol::MemoryForm& device, const WriteHooks& hooks);
 
 }  // namespace tarvo::profile

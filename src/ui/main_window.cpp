@@ -596,10 +596,11 @@ bool MainWindow::WriteSettings(const std::vector<const profile::ProfileSetting*>
           protocol::OperationContext readBack{ctx.link, form, readCache, ctx.replyTimeoutMs};
           return call.entry->run(readBack, call.index);
         };
-        *report = profile::WriteAndReadBack(
-            plan->ToWrite(), ctx.form, *device, run,
-            [&ctx] { return ctx.link.channel().CancelRequested(); },
-            [&] { profile::ShowAuxDevicesNotInUse(*device, readCache); });
+        profile::WriteHooks hooks;
+        hooks.run = run;
+        hooks.stopped = [&ctx] { return ctx.link.channel().CancelRequested(); };
+        hooks.readsDone = [&] { profile::ShowAuxDevicesNotInUse(*device, readCache); };
+        *report = profile::WriteAndReadBack(plan->ToWrite(), ctx.form, *device, hooks);
         device->OnLog({});
         for (const auto& result : report->settings) ctx.form.AppendLog(ResultLogLine(result));
       },
