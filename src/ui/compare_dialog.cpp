@@ -51,8 +51,11 @@ CompareDialog::CompareDialog(MainWindow& window, const protocol::MemoryForm& dev
   table_->setSelectionBehavior(QAbstractItemView::SelectRows);
   table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   table_->setTabKeyNavigation(false);
-  table_->horizontalHeader()->setSectionResizeMode(kSetting, QHeaderView::ResizeToContents);
-  table_->horizontalHeader()->setStretchLastSection(true);
+  QHeaderView& header = *table_->horizontalHeader();
+  for (int c : {kTick, kOnDevice, kInWindow})
+    header.setSectionResizeMode(c, QHeaderView::ResizeToContents);
+  header.setSectionResizeMode(kSetting, QHeaderView::Stretch);
+  header.setSectionResizeMode(kResult, QHeaderView::ResizeToContents);
   write_ = new QPushButton(tr("Записать выбранные"));
   close_ = new QPushButton(tr("Закрыть"));
   write_->setAutoDefault(false);
@@ -78,7 +81,7 @@ CompareDialog::CompareDialog(MainWindow& window, const protocol::MemoryForm& dev
     item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
   });
   Fill(device, reads);
-  resize(760, 480);
+  resize(900, 480);
 }
 
 void CompareDialog::Run(MainWindow& window, const protocol::MemoryForm& device,

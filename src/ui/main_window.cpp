@@ -488,6 +488,7 @@ void MainWindow::ShowChanges() {
   // An operation's changes are shown once it has ended.
   if (busy()) return;
   changed_ = changeView_->Show(deviceValues_);
+  search_->ShowTexts();
   const bool connected = MenuAction(menu::kReadAll)->isEnabled();
   MenuAction(menu::kWriteChanged)->setEnabled(connected && !changed_.empty());
   MenuAction(menu::kCompare)->setEnabled(connected);

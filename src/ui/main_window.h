@@ -57,6 +57,7 @@ class QTabBar;
 namespace tarvo::ui {
 
 class RecentFiles;
+class SettingSearch;
 class WindowHistory;
 
 class MainWindow : public QMainWindow {
@@ -233,7 +234,7 @@ class MainWindow : public QMainWindow {
   QTimer changesDue_;
   QLabel* connectionStatus_ = nullptr;
   QLabel* changesStatus_ = nullptr;
-  QLineEdit* search_ = nullptr;
+  SettingSearch* search_ = nullptr;
   bool exitSettled_ = false;
   QString lastFolder_;
   QString firmware_;
