@@ -509,6 +509,10 @@ void MainWindow::ShowChanges() {
   }
 }
 
+QLineEdit& MainWindow::searchField() {
+  return *search_;
+}
+
 void MainWindow::ShowInput(ControlId input) {
   const InputPlace* place = PlaceOf(input);
   if (!place) return;

@@ -147,7 +147,7 @@ class MainWindow : public QMainWindow {
   bool ReadDevice(std::shared_ptr<protocol::MemoryForm> device,
                   std::function<void(const std::vector<protocol::Outcome>&)> done);
 
-  QLineEdit& searchField() { return *search_; }
+  QLineEdit& searchField();
   QLabel& connectionStatus() { return *connectionStatus_; }
   QLabel& changesStatus() { return *changesStatus_; }
 
