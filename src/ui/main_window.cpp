@@ -58,11 +58,6 @@ QString Qs(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// The names of the passes this window adds, as the device history records
-// them.
-constexpr std::string_view kWriteChangedSettings = "WriteChangedSettings";
-constexpr std::string_view kVerifyChangedSettings = "VerifyChangedSettings";
-
 // What the file dialogs offer.
 QString ConfigurationFilter() {
   return QCoreApplication::translate("MainWindow", "Конфигурация (*.json);;Все файлы (*)");
@@ -630,18 +625,9 @@ bool MainWindow::WriteSettings(const std::vector<const profile::ProfileSetting*>
 
 void MainWindow::RecordWrite(const profile::WriteReport& report,
                              const protocol::MemoryForm& device) {
-  const auto record = [this](std::string_view name, const profile::Outcomes& outcomes,
-                             const protocol::Form& form) {
-    std::vector<protocol::OperationCall> calls;
-    std::vector<protocol::Outcome> results;
-    for (const auto& [call, outcome] : outcomes) {
-      calls.push_back({call.first, call.second});
-      results.push_back(outcome);
-    }
-    if (!calls.empty()) history_->Pass(portName_, name, calls, results, form);
-  };
-  record(kWriteChangedSettings, report.sets, form_);
-  record(kVerifyChangedSettings, report.verified, device);
+  std::vector<const profile::ProfileSetting*> meant;
+  for (const auto& written : report.settings) meant.push_back(written.held->setting);
+  history_->SettingsWritten(portName_, meant, report.sets, device, report.verified);
 }
 
 void MainWindow::TakeWriteResults(const WriteResults& results, const protocol::MemoryForm& written,
