@@ -56,7 +56,8 @@ TEST_F(SettingsWriteHistoryTest, TheWriteOfChangedSettingsIsOneEventWithItsReadB
   EXPECT_EQ(last.kind, history::kind::kProfileWrite);
   EXPECT_EQ(last.changes,
             (std::vector<history::SettingChange>{{"data.apn", "internet", "changed"}}));
-  EXPECT_EQ(last.outcome, (std::vector<std::string>{"SetApn: success.", "GetApn: success."}));
+  // A read-back is named only when it fails.
+  EXPECT_EQ(last.outcome, std::vector<std::string>{"SetApn: success."});
 }
 
 }  // namespace
