@@ -13,15 +13,12 @@
 #include "profile/profile_values.h"
 #include "profile/profile_words.h"
 #include "profile/read_back.h"
-#include "profile/verified_write.h"
 #include "profile/write_plan.h"
 #include "sys/atomic_file.h"
 #include "sys/shown_text.h"
 
 namespace tarvo::cli {
 
-using profile::Check;
-using profile::HeldSetting;
 using profile::Json;
 using profile::KeyList;
 using profile::MakeProfile;
@@ -33,7 +30,6 @@ using profile::ReadSucceeded;
 using profile::SettingOf;
 using profile::WritableKeys;
 using protocol::ControlDefinition;
-using protocol::Outcome;
 
 namespace {
 
@@ -226,132 +222,22 @@ int WriteCommand(std::span<const std::string> args, std::ostream& out, std::ostr
     session.Say("Connect failed; nothing was written");
     return kSomeFailed;
   }
-  bool failed = false;
-
-  // A setting held in part is completed with the device's own values first.
-  protocol::MemoryForm form;
-  std::vector<const ProfileSetting*> partial;
-  for (const auto& h : plan->held) {
-    if (!h.whole()) partial.push_back(h.setting);
-  }
-  const auto completions = ReadsFor(partial);
-  session.AddSteps(completions.size());
-  const Outcomes completed = ReadInto(session, completions, form);
-  recording.Reads(form, completed);
-  for (const auto& h : plan->held) h.PlaceInto(form);
-
-  std::vector<HeldSetting*> toWrite;
-  bool refused = false;
-  for (auto& h : plan->held) {
-    if (h.whole()) {
-      if (h.sent.empty()) continue;  // nothing to give
-      toWrite.push_back(&h);
-      continue;
-    }
-    if (!ReadSucceeded(completed, *h.setting)) {
-      session.Say("not written, the rest of its setting could not be read: " +
-                  KeyList(h.controls()));
-      failed = true;
-      continue;
-    }
-    std::string why;
-    switch (CheckSetting(h, form, why)) {
-      case Check::kWrite:
-        toWrite.push_back(&h);
-        break;
-      case Check::kNothingToGive:
-        session.Say("no value to write, left as the device has it: " + KeyList(h.controls()));
-        break;
-      case Check::kRefused:
-        session.Say("not written: " + why);
-        refused = true;
-        break;
-    }
-  }
-  // A profile with a problem is written not at all: half of it on the device
-  // would be neither the old settings nor the new.
-  if (refused) {
+  SessionWrite writeSession(session);
+  profile::ProfileWrite write;
+  profile::WriteAndReadBack(*plan, writeSession, write,
+                            [&](const protocol::Form& form, const Outcomes& completed) {
+                              recording.Reads(form, completed);
+                            });
+  if (write.refused) {
     session.Disconnect();
     if (session.interrupted() != 0) return Interrupted(session);
     session.Say("nothing was written: the profile does not fit the device's settings");
     return kSomeFailed;
   }
-  std::vector<const ControlDefinition*> unsent;
-  for (const auto* h : toWrite) {
-    for (const auto* c : h->unsent()) unsent.push_back(c);
-  }
-  if (!unsent.empty()) {
-    session.Say("not sent while their setting is switched off, left as the device has them: " +
-                KeyList(unsent));
-  }
-
-  session.AddSteps(toWrite.size());
-  protocol::AuxDeviceCache auxDevices;
-  protocol::AuxDeviceCache readCache;
-  // Read back into a form of its own: what the device holds now.
-  protocol::MemoryForm device;
-  profile::WriteHooks hooks;
-  hooks.run = [&](const protocol::OperationCall& call, protocol::Form& on) {
-    // The Sets run on the profile's form, the read-backs on the device's.
-    const bool readBack = &on == &device;
-    return session.Run(call, readBack ? device : form, readBack ? readCache : auxDevices);
-  };
-  hooks.stopped = [&session] { return session.interrupted() != 0; };
-  hooks.readsAhead = [&session](std::size_t reads) { session.AddSteps(reads); };
-  hooks.readsDone = [&] { profile::ShowAuxDevicesNotInUse(device, readCache); };
-  const auto report =
-      profile::WriteAndReadBack({toWrite.begin(), toWrite.end()}, form, device, hooks);
   session.Disconnect();
-  std::vector<const ProfileSetting*> meant;
-  for (const auto* h : toWrite) meant.push_back(h->setting);
-  recording.ProfileWrite(meant, report.sets, device, report.verified);
+  recording.ProfileWrite(write.Meant(), write.sets, write.device, write.verified);
   if (session.interrupted() != 0) return Interrupted(session);
-
-  using profile::Verdict;
-  std::size_t written = 0;
-  std::size_t differing = 0;
-  for (const auto& w : report.settings) {
-    if (w.verdict != Verdict::kFailed) continue;
-    session.Say(std::string(w.held->setting->set->name) + " failed (" + OutcomeWords(w.set) +
-                "), not written: " + KeyList(w.held->controls()));
-    failed = true;
-  }
-  for (const auto& w : report.settings) {
-    if (w.set != Outcome::kSuccess) continue;
-    ++written;
-    if (w.verdict == Verdict::kNotVerified) {
-      session.Say(std::string(w.held->setting->get->name) +
-                  " failed, not verified: " + KeyList(w.held->controls()));
-      failed = true;
-      continue;
-    }
-    for (const auto& line : w.notTaken) session.Say("did not take: " + line);
-    differing += w.notTaken.empty() ? 0 : 1;
-  }
-  // A Set whose answer was lost may have been stored all the same: what the
-  // device holds now says which.
-  std::size_t tookUnanswered = 0;
-  for (const auto& w : report.settings) {
-    if (!profile::AnswerUnseen(w.set)) continue;
-    failed = true;
-    const std::string said =
-        std::string(w.held->setting->set->name) + " failed (" + OutcomeWords(w.set) + ")";
-    if (w.verdict == Verdict::kNotVerified) {
-      session.Say(said + ", could not be read back: " + KeyList(w.held->controls()));
-      continue;
-    }
-    for (const auto& line : w.notTaken) session.Say(said + ", did not take: " + line);
-    if (w.verdict == Verdict::kTookUnanswered) {
-      session.Say(said + ", took (its acknowledgement was lost): " + KeyList(w.held->controls()));
-      ++tookUnanswered;
-    }
-  }
-  if (differing > 0) failed = true;
-  session.Say(std::to_string(written + tookUnanswered) + " of " + std::to_string(toWrite.size()) +
-              " settings written" +
-              (differing ? ", " + std::to_string(differing) + " of them did not take" : "") +
-              (failed ? "" : ", each read back the same"));
-  return failed ? kSomeFailed : kAllSucceeded;
+  return profile::JudgeReadBack(write, writeSession) ? kAllSucceeded : kSomeFailed;
 }
 
 int DiffCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err,

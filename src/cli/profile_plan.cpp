@@ -46,14 +46,8 @@ std::optional<profile::ProfilePlan> PlanProfile(const std::string& path, std::os
 profile::Outcomes ReadInto(DeviceSession& session,
                            const std::vector<protocol::OperationCall>& calls,
                            protocol::MemoryForm& form) {
-  protocol::AuxDeviceCache auxDevices;
-  profile::Outcomes outcomes;
-  for (const auto& call : calls) {
-    if (session.interrupted() != 0) break;
-    outcomes[{call.entry, call.index}] = session.Run(call, form, auxDevices);
-  }
-  profile::ShowAuxDevicesNotInUse(form, auxDevices);
-  return outcomes;
+  SessionWrite write(session);
+  return profile::ReadInto(write, calls, form);
 }
 
 }  // namespace tarvo::cli

@@ -6,6 +6,7 @@
 
 #include "cmdline/command_words.h"
 #include "cmdline/number_text.h"
+#include "sim/state_json.h"
 #include "wire/mac_text.h"
 
 namespace tarvo::sim {
@@ -31,6 +32,10 @@ Options:
   --aux LIST             paired BLE devices: "none", or TYPE:MAC:VALUE[,...]
                          (type 0,3,4,5 gas analyzer, 1 token; e.g.
                          0:A1B2C3D4E5F6:15,1:C1C2C3C4C5C6:1)
+  --imei DIGITS          the unit's IMEI (default 356938035643809)
+  --imsi DIGITS          the unit's IMSI (default 250011234567890)
+  --device-id TEXT       the unit's device ID (default TV0123456)
+  --firmware TEXT        the firmware version the unit reports (default 4.3.7)
   --fault CODE:KIND[:PARAM[:FRAME]]
                          commit KIND on every request with CODE (hex, e.g.
                          0x0303, or "any"); repeatable. PARAM is the kind's
@@ -110,6 +115,29 @@ sys::Result<CommandLine, std::string> ParseCommandLine(std::span<const std::stri
   CLI::Option* connectDelay = words.Value("--connect-delay");
   CLI::Option* baud = words.Value("--baud");
   CLI::Option* aux = words.Value("--aux");
+  CLI::Option* imei = words.Value("--imei");
+  CLI::Option* imsi = words.Value("--imsi");
+  CLI::Option* deviceId = words.Value("--device-id");
+  CLI::Option* firmware = words.Value("--firmware");
+  // What makes one unit differ from the next: applied over the state, as the
+  // device's own values, after the state file.
+  nlohmann::json unit = nlohmann::json::object();
+  std::vector<AuxDevice> auxList;
+  bool auxGiven = false;
+  const auto unitValue = [&](CLI::Option* option, std::string_view key, bool version) {
+    return [&, option, key, version](const auto& values) -> Checked {
+      nlohmann::json change = nlohmann::json::object();
+      if (version) {
+        change["versions"]["sw"] = values.back();
+      } else {
+        change[std::string(key)] = values.back();
+      }
+      DeviceState probe = DefaultDeviceState();
+      if (!ApplyStateJson(change, probe)) return Bad(option, values.back());
+      unit.merge_patch(change);
+      return {};
+    };
+  };
   CLI::Option* faults = words.Value("--fault");
   CLI::Option* randomFaults = words.Value("--random-faults");
   CLI::Option* faultKinds = words.Value("--fault-kinds");
@@ -139,9 +167,14 @@ sys::Result<CommandLine, std::string> ParseCommandLine(std::span<const std::stri
        [&](const auto& values) -> Checked {
          auto list = ParseAuxList(values.back());
          if (!list) return Bad(aux, values.back());
-         o.adjustState = [list = std::move(*list)](DeviceState& s) { s.auxDevices = list; };
+         auxList = std::move(*list);
+         auxGiven = true;
          return {};
        }},
+      {imei, unitValue(imei, "imei", false)},
+      {imsi, unitValue(imsi, "imsi", false)},
+      {deviceId, unitValue(deviceId, "deviceId", false)},
+      {firmware, unitValue(firmware, "", true)},
       {faults,
        [&](const auto& values) -> Checked {
          for (const std::string& fault : values) {
@@ -191,6 +224,14 @@ sys::Result<CommandLine, std::string> ParseCommandLine(std::span<const std::stri
     }
   }
   if (percent) o.faults.SetRandom(seed, *percent, kinds);
+  if (auxGiven || !unit.empty()) {
+    o.adjustState = [auxGiven, auxList = std::move(auxList),
+                     unit = std::move(unit)](DeviceState& s) {
+      if (auxGiven) s.auxDevices = auxList;
+      // Checked above, against the same rules.
+      if (!unit.empty()) (void)ApplyStateJson(unit, s);
+    };
+  }
   return out;
 }
 

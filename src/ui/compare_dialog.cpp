@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <deque>
 #include <map>
 
 #include "profile/profile_values.h"
@@ -100,12 +101,15 @@ void CompareDialog::Fill(const protocol::MemoryForm& device,
   const protocol::MemoryForm shown = ControlSnapshot(window_.controls());
   // The window's values held as a profile holds them, setting by setting,
   // and compared as the command line's diff compares them.
-  std::vector<const profile::ProfileSetting*> all;
+  std::deque<profile::ProfileEntry> entries;
   for (const auto& setting : profile::ProfileSettings()) {
-    if (!setting.information()) all.push_back(&setting);
-  }
-  SettingsWrite held = PlanSettingsWrite(all, shown);
-  for (auto& h : held.held) {
+    if (setting.information()) continue;
+    profile::HeldSetting h;
+    h.setting = &setting;
+    for (const auto* c : setting.controls) {
+      entries.push_back({c, profile::ProfileValue(shown, *c)});
+      h.entries.push_back(&entries.back());
+    }
     const bool read = profile::ReadSucceeded(outcomes, *h.setting);
     (void)profile::DiffSetting(h, device, read);
     for (const auto* e : h.entries) {
@@ -177,13 +181,23 @@ void CompareDialog::WriteTicked() {
   if (settings.empty()) return;
   write_->setEnabled(false);
   close_->setEnabled(false);
-  const bool started =
-      window_.WriteSettings(settings, [this](const MainWindow::WriteResults& results) {
-        std::map<const profile::ProfileSetting*, const profile::SettingWritten*> of;
+  const bool started = window_.WriteSettings(
+      settings,
+      [this](const MainWindow::WriteResults& results, const std::vector<std::string>& problems) {
+        std::map<const profile::ProfileSetting*, const SettingResult*> of;
         for (const auto& result : results) of[result.held->setting] = &result;
+        // A write refused before anything was sent says why on every row.
+        const QString refused =
+            problems.empty() ? QString()
+                             : tr("не записано: %1").arg(QString::fromStdString(problems.front()));
         for (int r = 0; r < static_cast<int>(rows_.size()); ++r) {
+          if (table_->item(r, kTick)->checkState() != Qt::Checked) continue;
+          if (!refused.isEmpty()) {
+            table_->item(r, kResult)->setText(refused);
+            continue;
+          }
           const auto it = of.find(rows_[static_cast<std::size_t>(r)].setting);
-          if (it == of.end() || table_->item(r, kTick)->checkState() != Qt::Checked) continue;
+          if (it == of.end()) continue;
           table_->item(r, kResult)->setText(ResultText(*it->second));
           // Written once; what is left to write is the person's next choice.
           table_->item(r, kTick)->setCheckState(it->second->took() ? Qt::Unchecked : Qt::Checked);

@@ -22,6 +22,7 @@
 
 #include "link/handshake.h"
 #include "profile/profile_values.h"
+#include "profile/profile_words.h"
 #include "protocol/aux_devices.h"
 #include "protocol/control_ids.h"
 #include "protocol/versions.h"
@@ -576,43 +577,77 @@ void MainWindow::StartPassFeedback(int steps) {
   busyStrip_->StartPass(steps);
 }
 
+namespace {
+
+// The write of chosen settings as it runs on the worker: each operation on
+// the profile library's forms, its lines in the window's log, its progress on
+// the busy strip.
+class WindowWriteSession : public profile::WriteSession {
+ public:
+  WindowWriteSession(protocol::OperationContext& ctx, std::function<void()> step)
+      : ctx_(ctx), step_(std::move(step)) {}
+
+  protocol::Outcome Run(const protocol::OperationCall& call, protocol::MemoryForm& form,
+                        protocol::AuxDeviceCache& auxDevices) override {
+    step_();
+    form.OnLog([this](std::string_view text) { ctx_.form.AppendLog(text); });
+    protocol::OperationContext on{ctx_.link, form, auxDevices, ctx_.replyTimeoutMs};
+    const protocol::Outcome outcome = call.entry->run(on, call.index);
+    form.OnLog({});
+    return outcome;
+  }
+  bool Stopped() const override { return ctx_.link.channel().CancelRequested(); }
+  void Say(std::string_view line) override { ctx_.form.AppendLog(std::string(line) + "\r\n"); }
+
+ private:
+  protocol::OperationContext& ctx_;
+  std::function<void()> step_;
+};
+
+}  // namespace
+
 bool MainWindow::WriteSettings(const std::vector<const profile::ProfileSetting*>& settings,
-                               std::function<void(const WriteResults&)> done) {
+                               WriteDone done) {
   if (busy() || settings.empty()) return false;
   const protocol::MemoryForm written = ControlSnapshot(controls_);
-  auto plan = std::make_shared<SettingsWrite>(PlanSettingsWrite(settings, written));
-  auto device = std::make_shared<protocol::MemoryForm>();
-  auto report = std::make_shared<profile::WriteReport>();
+  auto planned = PlanSettingsWrite(settings, written);
+  if (!planned) {
+    if (done) done({}, planned.error());
+    return true;
+  }
+  auto plan = std::make_shared<profile::ProfilePlan>(std::move(*planned));
+  auto write = std::make_shared<profile::ProfileWrite>();
   DisableDeviceButtons();
   const bool started = RunOperation(
-      [this, plan, device, report](protocol::OperationContext& ctx) {
-        protocol::AuxDeviceCache readCache;
+      [this, plan, write](protocol::OperationContext& ctx) {
         int step = 0;
-        device->OnLog([&ctx](std::string_view text) { ctx.form.AppendLog(text); });
-        const auto run = [&](const protocol::OperationCall& call, protocol::Form& form) {
-          form_.Post([this, n = ++step] { busyStrip_->StepPass(n); });
-          if (&form == &ctx.form) return call.entry->run(ctx, call.index);
-          // Read back beside the controls, which keep what was written.
-          protocol::OperationContext readBack{ctx.link, form, readCache, ctx.replyTimeoutMs};
-          return call.entry->run(readBack, call.index);
-        };
-        profile::WriteHooks hooks;
-        hooks.run = run;
-        hooks.stopped = [&ctx] { return ctx.link.channel().CancelRequested(); };
-        hooks.readsDone = [&] { profile::ShowAuxDevicesNotInUse(*device, readCache); };
-        *report = profile::WriteAndReadBack(plan->ToWrite(), ctx.form, *device, hooks);
-        device->OnLog({});
-        for (const auto& result : report->settings) ctx.form.AppendLog(ResultLogLine(result));
+        WindowWriteSession session(
+            ctx, [this, &step] { form_.Post([this, n = ++step] { busyStrip_->StepPass(n); }); });
+        profile::WriteAndReadBack(*plan, session, *write);
+        if (write->refused) return;
+        // Each setting that took is named too, before the library names the
+        // ones that did not and counts them all.
+        for (const auto& result : ResultsOf(*plan, *write)) {
+          if (result.verdict == Verdict::kTook) {
+            session.Say("took: " + profile::KeyList(result.held->controls()));
+          }
+        }
+        profile::JudgeReadBack(*write, session);
       },
-      [this, plan, device, report, written, done = std::move(done)] {
+      [this, plan, write, written, done = std::move(done)] {
         EnableDeviceButtons();
-        TakeWriteResults(report->settings, written, *device);
+        const WriteResults results = ResultsOf(*plan, *write);
+        TakeWriteResults(results, written, write->device);
         if (history_) {
-          RecordWrite(*report, *device);
+          RecordWrite(*write);
           ShowHistoryStatus();
         }
         ShowChanges();
-        if (done) done(report->settings);
+        std::vector<std::string> problems;
+        if (write->refused) {
+          for (const auto& problem : write->problems) problems.push_back(problem.text);
+        }
+        if (done) done(results, problems);
       });
   if (!started) {
     EnableDeviceButtons();
@@ -623,11 +658,8 @@ bool MainWindow::WriteSettings(const std::vector<const profile::ProfileSetting*>
   return true;
 }
 
-void MainWindow::RecordWrite(const profile::WriteReport& report,
-                             const protocol::MemoryForm& device) {
-  std::vector<const profile::ProfileSetting*> meant;
-  for (const auto& written : report.settings) meant.push_back(written.held->setting);
-  history_->SettingsWritten(portName_, meant, report.sets, device, report.verified);
+void MainWindow::RecordWrite(const profile::ProfileWrite& write) {
+  history_->SettingsWritten(portName_, write.Meant(), write.sets, write.device, write.verified);
 }
 
 void MainWindow::TakeWriteResults(const WriteResults& results, const protocol::MemoryForm& written,
@@ -636,7 +668,7 @@ void MainWindow::TakeWriteResults(const WriteResults& results, const protocol::M
     const auto& h = *result.held;
     if (result.took()) {
       deviceValues_.Remember(*h.setting, written, h.sent);
-    } else if (result.verdict == profile::Verdict::kDidNotTake) {
+    } else if (result.verdict == Verdict::kDidNotTake) {
       // The read-back says what the device holds now.
       deviceValues_.Remember(*h.setting, device, h.sent);
     }
@@ -645,23 +677,28 @@ void MainWindow::TakeWriteResults(const WriteResults& results, const protocol::M
 
 void MainWindow::WriteChanged() {
   const auto settings = changed_;
-  WriteSettings(settings, [this](const WriteResults& results) {
-    QStringList lines;
-    std::size_t took = 0;
-    for (const auto& result : results) {
-      took += result.took() ? 1 : 0;
-      const auto* place = PlaceOf(result.held->setting->controls.front()->id);
-      const QString name =
-          place ? PlaceText(*place) : Qs(result.held->setting->controls.front()->key);
-      lines << name + QStringLiteral(": ") + ResultText(result);
-    }
-    QMessageBox box(took == results.size() ? QMessageBox::Information : QMessageBox::Warning,
-                    tr("Записать изменённые"),
-                    tr("Записано: %1 из %2").arg(took).arg(results.size()), QMessageBox::Ok, this);
-    box.setObjectName(QStringLiteral("writeChangedResult"));
-    box.setInformativeText(lines.join('\n'));
-    box.exec();
-  });
+  WriteSettings(
+      settings, [this](const WriteResults& results, const std::vector<std::string>& problems) {
+        QStringList lines;
+        std::size_t took = 0;
+        for (const auto& result : results) {
+          took += result.took() ? 1 : 0;
+          const auto* place = PlaceOf(result.held->setting->controls.front()->id);
+          const QString name =
+              place ? PlaceText(*place) : Qs(result.held->setting->controls.front()->key);
+          lines << name + QStringLiteral(": ") + ResultText(result);
+        }
+        for (const auto& problem : problems) lines << QString::fromStdString(problem);
+        const bool all = problems.empty() && took == results.size();
+        QMessageBox box(
+            all ? QMessageBox::Information : QMessageBox::Warning, tr("Записать изменённые"),
+            problems.empty() ? tr("Записано: %1 из %2").arg(took).arg(results.size())
+                             : tr("Ничего не записано: настройки не подходят устройству"),
+            QMessageBox::Ok, this);
+        box.setObjectName(QStringLiteral("writeChangedResult"));
+        box.setInformativeText(lines.join('\n'));
+        box.exec();
+      });
 }
 
 bool MainWindow::ReadDevice(std::shared_ptr<protocol::MemoryForm> device,

@@ -31,7 +31,7 @@
 #include "link/device_link.h"
 #include "link/serial_channel.h"
 #include "ports/serial_ports.h"
-#include "profile/verified_write.h"
+#include "profile/profile_write.h"
 #include "protocol/aux_device_cache.h"
 #include "protocol/bulk_sequences.h"
 #include "protocol/operation_context.h"
@@ -44,6 +44,7 @@
 #include "ui/log_pane.h"
 #include "ui/menu_table.h"
 #include "ui/operation_runner.h"
+#include "ui/settings_write.h"
 #include "ui/widget_form.h"
 #include "ui/window_controls.h"
 
@@ -138,10 +139,12 @@ class MainWindow : public QMainWindow {
   // Writes `settings` as the controls hold them, each Set followed by a
   // read-back (a pass of its own, with progress and "Отмена"), and reports
   // each setting's result in the log; `done` gets the results once it has
-  // ended. False when another operation runs.
-  using WriteResults = std::vector<profile::SettingWritten>;
-  bool WriteSettings(const std::vector<const profile::ProfileSetting*>& settings,
-                     std::function<void(const WriteResults&)> done);
+  // ended, or, when a setting cannot be written as it stands, the problems
+  // (then nothing is sent). False when another operation runs.
+  using WriteResults = std::vector<SettingResult>;
+  using WriteDone =
+      std::function<void(const WriteResults& results, const std::vector<std::string>& problems)>;
+  bool WriteSettings(const std::vector<const profile::ProfileSetting*>& settings, WriteDone done);
   // Every setting read from the device into `device` (the controls keep
   // their values), with progress and "Отмена"; `done` gets the read outcomes.
   bool ReadDevice(std::shared_ptr<protocol::MemoryForm> device,
@@ -203,7 +206,7 @@ class MainWindow : public QMainWindow {
   void StartPassFeedback(int steps);
   void ShowInput(protocol::ControlId input);
   void RememberFile(const QString& path);
-  void RecordWrite(const profile::WriteReport& report, const protocol::MemoryForm& device);
+  void RecordWrite(const profile::ProfileWrite& write);
 
   link::SerialChannel& channel_;
   link::DeviceLink& link_;

@@ -22,6 +22,9 @@ inline constexpr int kAbout = 32789;
 inline constexpr int kWriteChanged = 32790;  // connected, with changes the device has not got
 inline constexpr int kCompare = 32791;       // connected
 inline constexpr int kRecentFiles = 32792;   // a submenu of the files opened or saved last
+// Off where the history is not built; the history enables them.
+inline constexpr int kDeviceHistory = 32800;
+inline constexpr int kHistorySettings = 32801;
 }  // namespace menu
 
 struct MenuItem {

@@ -5,11 +5,10 @@
 
 #include "profile/profile_values.h"
 #include "profile/profile_words.h"
+#include "profile/read_back.h"
 
 namespace tarvo::ui {
 namespace {
-
-using profile::Verdict;
 
 QString Qs(const std::string& text) {
   return QString::fromStdString(text);
@@ -21,80 +20,84 @@ std::string JoinedLines(const std::vector<std::string>& lines) {
   return joined;
 }
 
+template <typename Items, typename Item>
+bool Holds(const Items& items, const Item& item) {
+  return std::find(items.begin(), items.end(), item) != items.end();
+}
+
 }  // namespace
 
-std::vector<const profile::HeldSetting*> SettingsWrite::ToWrite() const {
-  std::vector<const profile::HeldSetting*> toWrite;
-  for (const auto& h : held) toWrite.push_back(&h);
-  return toWrite;
-}
-
-SettingsWrite PlanSettingsWrite(const std::vector<const profile::ProfileSetting*>& settings,
-                                const protocol::Form& form) {
-  SettingsWrite write;
-  for (const auto& setting : profile::ProfileSettings()) {
-    if (setting.information() ||
-        std::find(settings.begin(), settings.end(), &setting) == settings.end()) {
-      continue;
+sys::Result<profile::ProfilePlan, std::vector<std::string>> PlanSettingsWrite(
+    const std::vector<const profile::ProfileSetting*>& settings, const protocol::Form& form) {
+  profile::LoadedProfile values;
+  for (const auto& control : protocol::ControlInventory()) {
+    const auto* setting = profile::SettingOf(control);
+    if (setting && !setting->information() && Holds(settings, setting)) {
+      values.entries.push_back({&control, profile::ProfileValue(form, control)});
     }
-    profile::HeldSetting h;
-    h.setting = &setting;
-    for (const auto* c : setting.controls) {
-      write.entries.push_back({c, profile::ProfileValue(form, *c)});
-      h.entries.push_back(&write.entries.back());
-    }
-    // A write its own Set refuses is still sent: the outcome line says why,
-    // as for the page's "Установить".
-    std::string why;
-    if (profile::CheckSetting(h, form, why) != profile::Check::kWrite) {
-      for (const auto* c : setting.controls) h.sent.insert(c->id);
-    }
-    write.held.push_back(std::move(h));
   }
-  return write;
-}
-
-std::string ResultLogLine(const profile::SettingWritten& written) {
-  const auto& h = *written.held;
-  const std::string keys = profile::KeyList(h.controls());
-  const std::string set = std::string(h.setting->set->name);
-  switch (written.verdict) {
-    case Verdict::kTook:
-      return keys + ": took.\r\n";
-    case Verdict::kTookUnanswered:
-      return set + " failed (" + profile::OutcomeWords(written.set) +
-             "), took (its acknowledgement was lost): " + keys + "\r\n";
-    case Verdict::kDidNotTake: {
-      std::string lines;
-      for (const auto& line : written.notTaken) lines += "did not take: " + line + "\r\n";
-      return lines;
+  auto plan = profile::PlanProfile(std::move(values));
+  if (!plan) {
+    std::vector<std::string> problems;
+    for (const auto& problem : plan.error()) {
+      problems.push_back(problem.key.empty() ? problem.reason
+                                             : problem.key + ": " + problem.reason);
     }
-    case Verdict::kFailed:
-      return set + " failed (" + profile::OutcomeWords(written.set) + "), not written: " + keys +
-             "\r\n";
-    case Verdict::kNotVerified:
-      return std::string(h.setting->get->name) + " failed, not verified: " + keys + "\r\n";
-    case Verdict::kNotRun:
-      return "not written, the pass was cancelled: " + keys + "\r\n";
+    return sys::Fail(std::move(problems));
   }
-  return {};
+  // Moved, not copied: the plan's settings point into its own entries.
+  return std::move(*plan);
 }
 
-QString ResultText(const profile::SettingWritten& written) {
-  switch (written.verdict) {
+std::vector<SettingResult> ResultsOf(const profile::ProfilePlan& plan,
+                                     const profile::ProfileWrite& write) {
+  std::vector<SettingResult> results;
+  for (const auto& h : plan.held) {
+    SettingResult result{&h, protocol::Outcome::kNone, Verdict::kNotRun, {}};
+    const auto set = write.sets.find({h.setting->set, h.setting->index});
+    if (!Holds(write.toWrite, &h)) {
+      result.verdict = Verdict::kNothingToGive;
+    } else if (set != write.sets.end()) {
+      result.set = set->second;
+      const bool sent =
+          Holds(write.written, &h) || std::any_of(write.unanswered.begin(), write.unanswered.end(),
+                                                  [&h](const auto& u) { return u.first == &h; });
+      if (!sent) {
+        result.verdict = Verdict::kFailed;
+      } else if (!profile::ReadSucceeded(write.verified, *h.setting)) {
+        result.verdict = Verdict::kNotVerified;
+      } else {
+        result.notTaken = profile::NotTaken(h, write.device);
+        if (!result.notTaken.empty()) {
+          result.verdict = Verdict::kDidNotTake;
+        } else {
+          result.verdict =
+              result.set == protocol::Outcome::kSuccess ? Verdict::kTook : Verdict::kTookUnanswered;
+        }
+      }
+    }
+    results.push_back(std::move(result));
+  }
+  return results;
+}
+
+QString ResultText(const SettingResult& result) {
+  switch (result.verdict) {
     case Verdict::kTook:
     case Verdict::kTookUnanswered:
       return QCoreApplication::translate("SettingsWrite", "записано");
     case Verdict::kDidNotTake:
       return QCoreApplication::translate("SettingsWrite", "не принято: %1")
-          .arg(Qs(JoinedLines(written.notTaken)));
+          .arg(Qs(JoinedLines(result.notTaken)));
     case Verdict::kFailed:
       return QCoreApplication::translate("SettingsWrite", "ошибка: %1")
-          .arg(Qs(profile::OutcomeWords(written.set)));
+          .arg(Qs(profile::OutcomeWords(result.set)));
     case Verdict::kNotVerified:
       return QCoreApplication::translate("SettingsWrite", "записано, но не прочитано обратно");
     case Verdict::kNotRun:
       return QCoreApplication::translate("SettingsWrite", "не записано: отменено");
+    case Verdict::kNothingToGive:
+      return QCoreApplication::translate("SettingsWrite", "не записано: нет значения");
   }
   return {};
 }

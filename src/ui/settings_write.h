@@ -1,36 +1,52 @@
 // A write of some of the window's settings with read-back, as the command
 // line writes a profile: the settings chosen (the changed ones, or the rows
-// picked in the comparison) held whole as the controls stand, and what became
-// of each, for the log and for a person.
+// picked in the comparison) held whole as the controls stand, planned and
+// written by the profile library, and what became of each, for the log and
+// for a person.
 #pragma once
 
 #include <QString>
-#include <deque>
+#include <set>
 #include <string>
 #include <vector>
 
-#include "profile/verified_write.h"
+#include "profile/profile_write.h"
 #include "profile/write_plan.h"
 #include "protocol/form.h"
+#include "sys/result.h"
 
 namespace tarvo::ui {
 
-struct SettingsWrite {
-  // The values held, one entry per control; a deque so that the settings'
-  // pointers into it stay put.
-  std::deque<profile::ProfileEntry> entries;
-  std::vector<profile::HeldSetting> held;  // in the order of the bulk write
+// `settings` as `form` holds them, planned as the command line plans a
+// file; every problem, in the command line's words, when one of them could
+// not be written as it stands (then nothing is).
+sys::Result<profile::ProfilePlan, std::vector<std::string>> PlanSettingsWrite(
+    const std::vector<const profile::ProfileSetting*>& settings, const protocol::Form& form);
 
-  std::vector<const profile::HeldSetting*> ToWrite() const;
+enum class Verdict {
+  kTook,            // acknowledged, and read back the same
+  kTookUnanswered,  // its acknowledgement was lost, yet it reads back the same
+  kDidNotTake,      // read back otherwise (notTaken says how)
+  kFailed,          // the Set failed
+  kNotVerified,     // its read-back failed
+  kNotRun,          // the write was cancelled before its turn
+  kNothingToGive,   // every value of it is empty: left as the device has it
 };
 
-// `settings` as `form` holds them, each checked for what its write sends.
-SettingsWrite PlanSettingsWrite(const std::vector<const profile::ProfileSetting*>& settings,
-                                const protocol::Form& form);
+struct SettingResult {
+  const profile::HeldSetting* held = nullptr;
+  protocol::Outcome set = protocol::Outcome::kNone;
+  Verdict verdict = Verdict::kNotRun;
+  std::vector<std::string> notTaken;  // "KEY: DEVICE VALUE → WINDOW VALUE"
 
-// What became of a setting, as a log line ("data.period_s: took.\r\n") and in
-// a person's words ("принято", "не принято: ...").
-std::string ResultLogLine(const profile::SettingWritten& written);
-QString ResultText(const profile::SettingWritten& written);
+  bool took() const { return verdict == Verdict::kTook || verdict == Verdict::kTookUnanswered; }
+};
+
+// What became of each setting of `plan` once `write` has ended.
+std::vector<SettingResult> ResultsOf(const profile::ProfilePlan& plan,
+                                     const profile::ProfileWrite& write);
+
+// In a person's words: "записано", "не принято: ...", "ошибка: ...".
+QString ResultText(const SettingResult& result);
 
 }  // namespace tarvo::ui

@@ -1,6 +1,7 @@
 // The simulator's command line: each option in its forms, and each mistake
 // named in the words the program has always used.
 #include "sim/command_line.h"
+#include "sim/state_json.h"
 
 #include <gtest/gtest.h>
 
@@ -26,10 +27,33 @@ Parsed Parse(std::vector<std::string_view> args) {
 }
 
 TEST(SimCommandLine, ReadsEveryOption) {
-  const Parsed p = Parse({"--state=dev.json", "--connect-delay", "5", "--baud", "300", "--aux",
-                          "0:A1B2C3D4E5F6:15", "--fault", "0x0303:status:3", "--fault", "any:gap:7",
-                          "--no-register", "--trace", "--seed", "9", "--random-faults", "0",
-                          "--fault-kinds", "noreply"});
+  const Parsed p = Parse({"--state=dev.json",
+                          "--connect-delay",
+                          "5",
+                          "--baud",
+                          "300",
+                          "--aux",
+                          "0:A1B2C3D4E5F6:15",
+                          "--fault",
+                          "0x0303:status:3",
+                          "--fault",
+                          "any:gap:7",
+                          "--no-register",
+                          "--trace",
+                          "--seed",
+                          "9",
+                          "--random-faults",
+                          "0",
+                          "--fault-kinds",
+                          "noreply",
+                          "--imei",
+                          "356938035640001",
+                          "--device-id",
+                          "TV0000001",
+                          "--firmware",
+                          "4.1.0",
+                          "--imsi",
+                          "250010000000001"});
   ASSERT_TRUE(p.ok) << p.error;
   const SimulatorOptions& o = p.line.options;
   EXPECT_FALSE(p.line.help);
@@ -39,10 +63,18 @@ TEST(SimCommandLine, ReadsEveryOption) {
   EXPECT_FALSE(o.registerPort);
   EXPECT_TRUE(o.trace);
   ASSERT_TRUE(o.adjustState);
-  DeviceState state;
+  DeviceState state = DefaultDeviceState();
   o.adjustState(state);
   ASSERT_EQ(state.auxDevices.size(), 1u);
   EXPECT_EQ(state.auxDevices[0].value, 15);
+  const auto text = [&](std::string_view key) {
+    const Bytes* value = state.Value(key);
+    return value ? std::string(value->begin(), value->end()) : std::string("(none)");
+  };
+  EXPECT_EQ(text("imei"), "356938035640001");
+  EXPECT_EQ(text("imsi"), "250010000000001");
+  EXPECT_EQ(text("deviceId"), "TV0000001");
+  EXPECT_EQ(state.versions[0], "4.1.0");
   // Both faults are in the plan, in order of the command line.
   FaultPlan faults = o.faults;
   const auto first = faults.Take(0x0303);
@@ -62,6 +94,7 @@ TEST(SimCommandLine, ReadsEveryOption) {
 }
 
 TEST(SimCommandLine, NamesEachMistake) {
+  static const std::string kTooLong(200, '7');
   struct Case {
     std::vector<std::string_view> args;
     std::string error;
@@ -81,6 +114,9 @@ TEST(SimCommandLine, NamesEachMistake) {
       {{"--random-faults", "101"}, "bad value for --random-faults: \"101\""},
       {{"--fault-kinds", "noreply,zzz"}, "bad value for --fault-kinds: \"noreply,zzz\""},
       {{"--seed", "x"}, "bad value for --seed: \"x\""},
+      {{"--imei", std::string_view(kTooLong)},
+       "bad value for --imei: \"" + std::string(kTooLong) + "\""},
+      {{"--firmware", "4.3\x01"}, "bad value for --firmware: \"4.3\x01\""},
       {{"--fault", "0x0303:bogus"}, "bad fault \"0x0303:bogus\" (want CODE:KIND[:PARAM[:FRAME]])"},
       // Two mistakes: the options are read in the order of the help text.
       {{"--seed", "--baud", "fast"}, "bad value for --baud: \"fast\""},

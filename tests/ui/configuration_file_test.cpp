@@ -204,10 +204,11 @@ TEST_F(ConfigurationFileTest, WriteChangedWritesOnlyTheMarkedSettingsAndNamesWha
             "Setting APN...   success.\r\n"
             "Getting data period...   success.\r\n"
             "Getting APN...   success.\r\n"
+            "took: data.apn\r\n"
             "did not take: data.period_s: " +
                 period +
                 " \xE2\x86\x92 90\r\n"
-                "data.apn: took.\r\n");
+                "2 of 2 settings written, 1 of them did not take\r\n");
   EXPECT_TRUE(summary.contains("Записано: 1 из 2")) << summary.toStdString();
   EXPECT_TRUE(summary.contains("не принято: data.period_s: " + QString::fromStdString(period)))
       << summary.toStdString();
