@@ -495,11 +495,12 @@ void MainWindow::ShowChanges() {
   } else {
     QString text = Qs(portName_);
     if (!connected) text += QStringLiteral(" — ") + tr("не подключено");
-    const std::string imei = form_.Text(protocol::ctl::kImei);
-    if (deviceValues_.Known(protocol::ctl::kImei) && !imei.empty()) {
-      text += QStringLiteral(" — IMEI ") + Qs(imei);
+    // Once read: what the device said, not what a person may have typed.
+    const auto* imei = controls_.As<QLineEdit>(protocol::ctl::kImei);
+    if (deviceValues_.Known(protocol::ctl::kImei) && imei && !imei->text().isEmpty()) {
+      text += QStringLiteral(" — IMEI ") + imei->text();
     }
-    if (!firmware_.isEmpty()) text += QStringLiteral(" — ") + tr("прошивка %1").arg(firmware_);
+    if (!firmware_.isEmpty()) text += QStringLiteral(" — ") + firmware_;
     connectionStatus_->setText(text);
     connectionStatus_->setToolTip({});
   }
