@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 
 #include "protocol/control_ids.h"
 #include "ui/compare_dialog.h"
@@ -56,7 +57,12 @@ TEST_F(CompareTest, ShowsTheDifferencesAndWritesTheTickedOnes) {
     }
     dialog.onlyDifferences().setChecked(false);
     seen.allRows = static_cast<int>(VisibleRows(table).size());
-    dialog.SetTicked("voice.voice_volume", false);
+    // The volume's row unticked from the keyboard, as a person would.
+    for (int r = 0; r < table.rowCount(); ++r) {
+      if (table.item(r, 1)->toolTip() == "voice.voice_volume") table.setCurrentCell(r, 0);
+    }
+    table.setFocus();
+    QTest::keyClick(&table, Qt::Key_Space);
     dialog.SetTicked("sensors.immobility.enabled", false);
     QObject::connect(&dialog, &CompareDialog::writeFinished, &dialog, [&seen, &dialog] {
       auto& t = dialog.table();
