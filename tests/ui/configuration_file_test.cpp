@@ -7,9 +7,11 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QSettings>
 #include <QTabBar>
 
 #include <QFileDialog>
@@ -251,6 +253,26 @@ TEST_F(ConfigurationFileTest, ExitWithChangesAsksFirst) {
     EXPECT_EQ(files.seen(), c.answer == "Сохранить");
   }
   EXPECT_NE(Contents(saved).find("\"apn\": \"changed\""), std::string::npos);
+}
+
+TEST_F(ConfigurationFileTest, RecentFilesListTheLastOpenedOrSavedAndOpenThem) {
+  QSettings settings(QString::fromStdString(File("settings.ini")), QSettings::IniFormat);
+  window.KeepRecentFiles(settings);
+  QAction& recent = *window.MenuAction(menu::kRecentFiles);
+  EXPECT_FALSE(recent.isEnabled());
+  Edit(ctl::kApn).setText("first");
+  const std::string first = File("first.json");
+  const std::string second = File("second.json");
+  ASSERT_TRUE(window.SaveConfigurationFile(QString::fromStdString(first)));
+  Edit(ctl::kApn).setText("second");
+  ASSERT_TRUE(window.SaveConfigurationFile(QString::fromStdString(second)));
+  ASSERT_TRUE(window.OpenConfigurationFile(QString::fromStdString(first)).empty());
+  EXPECT_TRUE(recent.isEnabled());
+  const auto items = recent.menu()->actions();
+  ASSERT_EQ(items.size(), 2);
+  EXPECT_TRUE(items[0]->text().endsWith("first.json")) << "the newest first";
+  items[1]->trigger();
+  EXPECT_EQ(Edit(ctl::kApn).text(), "second");
 }
 
 TEST_F(ConfigurationFileTest, SearchShowsThePageOfACaptionOrKeyAndTooltipsSayTheRange) {
