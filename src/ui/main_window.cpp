@@ -109,6 +109,8 @@ MainWindow::MainWindow(link::SerialChannel& channel, link::DeviceLink& link, QWi
   changesStatus_ = new QLabel;
   connectionStatus_->setAccessibleName(tr("Подключение"));
   changesStatus_->setAccessibleName(tr("Изменения"));
+  DescribeControl(*connectionStatus_, kConnectionStatusId);
+  DescribeControl(*changesStatus_, kChangesStatusId);
   statusBar()->addWidget(connectionStatus_);
   statusBar()->addPermanentWidget(changesStatus_);
   changeView_ = std::make_unique<ChangeView>(controls_, *tabBar_);

@@ -7,12 +7,10 @@
 #include "protocol/control_inventory.h"
 #include "ui/input_places.h"
 #include "ui/page_builder.h"
+#include "ui/window_layout.h"
 
 namespace tarvo::ui {
 namespace {
-
-// The id of the search field, as page controls carry theirs.
-constexpr protocol::ControlId kSearchFieldId = 502;
 
 QString OfferText(const InputPlace& place) {
   const auto* control = protocol::FindControl(place.input);
