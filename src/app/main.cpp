@@ -3,6 +3,7 @@
 // the window; the program keeps nothing once it ends.
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QSettings>
 #include <cstdio>
 #include <optional>
 
@@ -30,14 +31,20 @@ void Print(std::FILE* stream, const QString& text) {
 
 // The command line is read after QApplication has taken its own options
 // (-platform, -style and the like); what is left must be ours. nullopt: go
-// on and show the window; otherwise the exit status.
-std::optional<int> AnswerCommandLine(const QStringList& arguments) {
+// on and show the window (with the file to open in `file`, if one is
+// named); otherwise the exit status.
+std::optional<int> AnswerCommandLine(const QStringList& arguments, QString& file) {
   QCommandLineParser parser;
   parser.setApplicationDescription(QStringLiteral(
       "Configures the wearable safety device over its serial port: reads and writes\n"
       "every setting, runs the hardware tests, sets the log flags and shows the module\n"
       "versions. The port is chosen in the window. tarvoconfig-cli runs the operations\n"
       "without a window; tarvo-sim stands in for a device."));
+  parser.addPositionalArgument(
+      QStringLiteral("FILE"),
+      QStringLiteral("a configuration file to open at start (a profile, as tarvoconfig-cli "
+                     "read writes one); nothing is sent to a device"),
+      QStringLiteral("[FILE]"));
   const QCommandLineOption help = parser.addHelpOption();
   const QCommandLineOption version = parser.addVersionOption();
   if (!parser.parse(arguments)) {
@@ -58,11 +65,13 @@ std::optional<int> AnswerCommandLine(const QStringList& arguments) {
     Print(stdout, QStringLiteral("tarvoconfig %1\n").arg(QApplication::applicationVersion()));
     return 0;
   }
-  if (!parser.positionalArguments().isEmpty()) {
+  const QStringList files = parser.positionalArguments();
+  if (files.size() > 1) {
     Print(stderr, QStringLiteral("tarvoconfig: unknown argument %1 (see tarvoconfig --help)\n")
-                      .arg(parser.positionalArguments().front()));
+                      .arg(files.at(1)));
     return kUsageError;
   }
+  if (!files.isEmpty()) file = files.front();
   return std::nullopt;
 }
 
@@ -72,7 +81,8 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   tarvo::ui::SetApplicationIdentity();
   QApplication::setApplicationVersion(QStringLiteral(TARVO_VERSION));
-  if (const auto status = AnswerCommandLine(QApplication::arguments())) return *status;
+  QString file;
+  if (const auto status = AnswerCommandLine(QApplication::arguments(), file)) return *status;
 
 #ifdef TARVO_HISTORY
   // The device history, in the store TARVOCONFIG_DB names, else the one
@@ -94,7 +104,17 @@ int main(int argc, char** argv) {
   // there (between operations).
   tarvo::ui::PortWatcher ports(window, tarvo::ports::VirtualPortFolder());
 
+  // The program's own preferences: the files opened and saved last.
+  QSettings settings(QStringLiteral("tarvoConfig"), QStringLiteral("tarvoConfig"));
+  window.KeepRecentFiles(settings);
+
   window.show();
+  // Opened once the window shows, so that a file with problems has the
+  // window to show them over.
+  if (!file.isEmpty()) {
+    QMetaObject::invokeMethod(
+        &window, [&window, file] { window.OpenConfigurationFile(file); }, Qt::QueuedConnection);
+  }
   QApplication::exec();
   return 0;
 }

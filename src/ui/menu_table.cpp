@@ -7,8 +7,9 @@ namespace tarvo::ui {
 namespace {
 
 constexpr std::array kFile{
-    MenuItem{menu::kOpen, "Открыть", false},
-    MenuItem{menu::kSaveAs, "Сохранить как...", false},
+    MenuItem{menu::kOpen, "Открыть", true, "Ctrl+O"},
+    MenuItem{menu::kSaveAs, "Сохранить как...", true, "Ctrl+Shift+S"},
+    MenuItem{menu::kRecentFiles, QT_TRANSLATE_NOOP("Menu", "Последние файлы"), false},
     MenuItem{menu::kDeviceHistory, QT_TRANSLATE_NOOP("Menu", "История устройства..."), false},
     MenuItem{menu::kHistorySettings, QT_TRANSLATE_NOOP("Menu", "Настройки истории..."), false},
     MenuItem{menu::kExit, "Вы&ход", true},
@@ -20,6 +21,8 @@ constexpr std::array kConfigure{
     MenuItem{menu::kDisconnect, "Отключить устройство", false},
     MenuItem{menu::kReadAll, "Считать настройки", false},
     MenuItem{menu::kWriteAll, "Загрузить настройки", false},
+    MenuItem{menu::kWriteChanged, QT_TRANSLATE_NOOP("Menu", "Записать изменённые"), false},
+    MenuItem{menu::kCompare, QT_TRANSLATE_NOOP("Menu", "Сравнить с устройством..."), false},
     MenuItem{menu::kClear, "Очистить", true},
 };
 
