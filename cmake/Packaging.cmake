@@ -94,6 +94,9 @@ install(FILES ${PROJECT_SOURCE_DIR}/resources/tarvoconfig.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${PROJECT_SOURCE_DIR}/resources/tarvoconfig.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+# The configuration files' type, which the desktop entry opens.
+install(FILES ${PROJECT_SOURCE_DIR}/resources/tarvoconfig-profile.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages RENAME tarvoconfig.xml)
 
 set(CPACK_PACKAGE_NAME tarvoconfig)
 set(CPACK_PACKAGE_VENDOR "tarvoConfig")

@@ -13,6 +13,49 @@
     </message>
 </context>
 <context>
+    <name>ChangeView</name>
+    <message>
+        <source>с</source>
+        <translation>s</translation>
+    </message>
+    <message>
+        <source>мин</source>
+        <translation>min</translation>
+    </message>
+    <message>
+        <source>Ключ: %1</source>
+        <translation>Key: %1</translation>
+    </message>
+    <message>
+        <source>Диапазон: %1 … %2</source>
+        <translation>Range: %1 … %2</translation>
+    </message>
+    <message>
+        <source>Длина: ровно %1 символов</source>
+        <translation>Length: exactly %1 characters</translation>
+    </message>
+    <message>
+        <source>Длина: до %1 символов</source>
+        <translation>Length: up to %1 characters</translation>
+    </message>
+    <message>
+        <source>включено</source>
+        <translation>on</translation>
+    </message>
+    <message>
+        <source>выключено</source>
+        <translation>off</translation>
+    </message>
+    <message>
+        <source>пусто</source>
+        <translation>empty</translation>
+    </message>
+    <message>
+        <source>На устройстве: %1</source>
+        <translation>On the device: %1</translation>
+    </message>
+</context>
+<context>
     <name>Controls</name>
     <message>
         <source>Нет сигнала (вибро)</source>
@@ -45,6 +88,13 @@
     <message>
         <source>Всегда включено</source>
         <translation>Always on</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>Конфигурация (*.json);;Все файлы (*)</source>
+        <translation>Configuration (*.json);;All files (*)</translation>
     </message>
 </context>
 <context>
@@ -108,6 +158,18 @@
     <message>
         <source>Настройки истории...</source>
         <translation>History settings...</translation>
+    </message>
+    <message>
+        <source>Последние файлы</source>
+        <translation>Recent files</translation>
+    </message>
+    <message>
+        <source>Записать изменённые</source>
+        <translation>Write changed</translation>
+    </message>
+    <message>
+        <source>Сравнить с устройством...</source>
+        <translation>Compare with device...</translation>
     </message>
 </context>
 <context>
@@ -363,10 +425,92 @@ threshold
     </message>
 </context>
 <context>
+    <name>SettingsWrite</name>
+    <message>
+        <source>записано</source>
+        <translation>written</translation>
+    </message>
+    <message>
+        <source>не принято: %1</source>
+        <translation>did not take: %1</translation>
+    </message>
+    <message>
+        <source>ошибка: %1</source>
+        <translation>error: %1</translation>
+    </message>
+    <message>
+        <source>записано, но не прочитано обратно</source>
+        <translation>written, but not read back</translation>
+    </message>
+    <message>
+        <source>не записано: отменено</source>
+        <translation>not written: cancelled</translation>
+    </message>
+    <message>
+        <source>не записано: нет значения</source>
+        <translation>not written: no value</translation>
+    </message>
+</context>
+<context>
     <name>tarvo::ui::BusyStrip</name>
     <message>
         <source>Отмена</source>
         <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>tarvo::ui::CompareDialog</name>
+    <message>
+        <source>Сравнение с устройством</source>
+        <translation>Compare with device</translation>
+    </message>
+    <message>
+        <source>Только различия</source>
+        <translation>Differences only</translation>
+    </message>
+    <message>
+        <source>Настройка</source>
+        <translation>Setting</translation>
+    </message>
+    <message>
+        <source>На устройстве</source>
+        <translation>On the device</translation>
+    </message>
+    <message>
+        <source>В окне</source>
+        <translation>In the window</translation>
+    </message>
+    <message>
+        <source>Результат</source>
+        <translation>Result</translation>
+    </message>
+    <message>
+        <source>Записать выбранные</source>
+        <translation>Write selected</translation>
+    </message>
+    <message>
+        <source>Закрыть</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Различия</source>
+        <translation>Differences</translation>
+    </message>
+    <message>
+        <source>(не прочитано)</source>
+        <translation>(not read)</translation>
+    </message>
+    <message>
+        <source>(не отправляется, пока настройка выключена)</source>
+        <translation>(not sent while the setting is off)</translation>
+    </message>
+    <message>
+        <source>Различий: %1 из %2</source>
+        <translation>Differences: %1 of %2</translation>
+    </message>
+    <message>
+        <source>не записано: %1</source>
+        <translation>not written: %1</translation>
     </message>
 </context>
 <context>
@@ -573,6 +717,88 @@ threshold
     <message>
         <source>Строка подключения начинается с postgresql://</source>
         <translation>A connection string begins with postgresql://</translation>
+    </message>
+</context>
+<context>
+    <name>tarvo::ui::MainWindow</name>
+    <message>
+        <source>Подключение</source>
+        <translation>Connection</translation>
+    </message>
+    <message>
+        <source>Изменения</source>
+        <translation>Changes</translation>
+    </message>
+    <message>
+        <source>Изменено: %1</source>
+        <translation>Changed: %1</translation>
+    </message>
+    <message>
+        <source>Не подключено</source>
+        <translation>Not connected</translation>
+    </message>
+    <message>
+        <source>Конфигурирование → Выбрать COM-порт...</source>
+        <translation>Configure → Select COM port...</translation>
+    </message>
+    <message>
+        <source>не подключено</source>
+        <translation>not connected</translation>
+    </message>
+    <message>
+        <source>Идёт операция</source>
+        <translation>Operation in progress</translation>
+    </message>
+    <message>
+        <source>Открыть</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>Файл %1 не открыт: ничего не изменено.</source>
+        <translation>File %1 was not opened: nothing changed.</translation>
+    </message>
+    <message>
+        <source>Сохранить как</source>
+        <translation>Save As</translation>
+    </message>
+    <message>
+        <source>Записать изменённые</source>
+        <translation>Write changed</translation>
+    </message>
+    <message>
+        <source>Записано: %1 из %2</source>
+        <translation>Written: %1 of %2</translation>
+    </message>
+    <message>
+        <source>Ничего не записано: настройки не подходят устройству</source>
+        <translation>Nothing written: the settings do not fit the device</translation>
+    </message>
+    <message>
+        <source>Выход</source>
+        <translation>Exit</translation>
+    </message>
+    <message>
+        <source>Сохранить изменения в файл?</source>
+        <translation>Save the changes to a file?</translation>
+    </message>
+    <message>
+        <source>Сохранить</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Не сохранять</source>
+        <translation>Don&apos;t save</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>tarvo::ui::SettingSearch</name>
+    <message>
+        <source>Поиск настройки</source>
+        <translation>Search settings</translation>
     </message>
 </context>
 <context>

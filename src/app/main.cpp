@@ -33,14 +33,20 @@ void Print(std::FILE* stream, const QString& text) {
 
 // The command line is read after QApplication has taken its own options
 // (-platform, -style and the like); what is left must be ours. nullopt: go
-// on and show the window; otherwise the exit status.
-std::optional<int> AnswerCommandLine(const QStringList& arguments) {
+// on and show the window (with the file to open in `file`, if one is
+// named); otherwise the exit status.
+std::optional<int> AnswerCommandLine(const QStringList& arguments, QString& file) {
   QCommandLineParser parser;
   parser.setApplicationDescription(QStringLiteral(
       "Configures the wearable safety device over its serial port: reads and writes\n"
       "every setting, runs the hardware tests, sets the log flags and shows the module\n"
       "versions. The port is chosen in the window. tarvoconfig-cli runs the operations\n"
       "without a window; tarvo-sim stands in for a device."));
+  parser.addPositionalArgument(
+      QStringLiteral("FILE"),
+      QStringLiteral("a configuration file to open at start (a profile, as tarvoconfig-cli "
+                     "read writes one); nothing is sent to a device"),
+      QStringLiteral("[FILE]"));
   const QCommandLineOption help = parser.addHelpOption();
   const QCommandLineOption version = parser.addVersionOption();
   if (!parser.parse(arguments)) {
@@ -61,11 +67,13 @@ std::optional<int> AnswerCommandLine(const QStringList& arguments) {
     Print(stdout, QStringLiteral("tarvoconfig %1\n").arg(QApplication::applicationVersion()));
     return 0;
   }
-  if (!parser.positionalArguments().isEmpty()) {
+  const QStringList files = parser.positionalArguments();
+  if (files.size() > 1) {
     Print(stderr, QStringLiteral("tarvoconfig: unknown argument %1 (see tarvoconfig --help)\n")
-                      .arg(parser.positionalArguments().front()));
+                      .arg(files.at(1)));
     return kUsageError;
   }
+  if (!files.isEmpty()) file = files.front();
   return std::nullopt;
 }
 
@@ -76,7 +84,8 @@ int main(int argc, char** argv) {
   tarvo::ui::SetApplicationIdentity();
   QApplication::setApplicationVersion(QStringLiteral(TARVO_VERSION));
   // The command line is answered in English whatever the language.
-  if (const auto status = AnswerCommandLine(QApplication::arguments())) return *status;
+  QString file;
+  if (const auto status = AnswerCommandLine(QApplication::arguments(), file)) return *status;
 
   const auto preferences = tarvo::ui::OpenPreferences();
   tarvo::ui::LanguageSwitch languages(*preferences);
@@ -87,8 +96,7 @@ int main(int argc, char** argv) {
   // The device history, in the store TARVOCONFIG_DB names, else the one
   // chosen in "Настройки истории...", else the default file; both outlive the
   // window.
-  tarvo::history::Recorder recorder(
-      {.target = tarvo::ui::WindowStoreTarget(*tarvo::ui::OpenPreferences())});
+  tarvo::history::Recorder recorder({.target = tarvo::ui::WindowStoreTarget(*preferences)});
   tarvo::ui::WindowHistory history(recorder);
 #endif
   tarvo::link::SerialChannel channel;
@@ -104,7 +112,16 @@ int main(int argc, char** argv) {
   // there (between operations).
   tarvo::ui::PortWatcher ports(window, tarvo::ports::VirtualPortFolder());
 
+  // The files opened and saved last, kept with the other preferences.
+  window.KeepRecentFiles(*preferences);
+
   window.show();
+  // Opened once the window shows, so that a file with problems has the
+  // window to show them over.
+  if (!file.isEmpty()) {
+    QMetaObject::invokeMethod(
+        &window, [&window, file] { window.OpenConfigurationFile(file); }, Qt::QueuedConnection);
+  }
   QApplication::exec();
   return 0;
 }

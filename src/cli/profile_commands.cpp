@@ -8,6 +8,7 @@
 #include "cli/output_file.h"
 #include "cli/profile_plan.h"
 #include "cmdline/command_words.h"
+#include "profile/profile_file.h"
 #include "profile/profile_keys.h"
 #include "profile/profile_values.h"
 #include "profile/profile_words.h"
@@ -177,7 +178,7 @@ int ReadCommand(std::span<const std::string> args, std::ostream& out, std::ostre
     return read;
   });
   if (!unread.empty()) session.Say("not read, so left out of the profile: " + KeyList(unread));
-  const std::string text = profile.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+  const std::string text = profile::ProfileText(profile);
   if (usage->output) {
     if (auto written = sys::WriteFileAtomically(*usage->output, text); !written) {
       session.Say(written.error());

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cli/device_session.h"
+#include "profile/profile_file.h"
 #include "profile/profile_reading.h"
 #include "profile/profile_write.h"
 #include "profile/write_plan.h"
@@ -15,8 +16,7 @@
 
 namespace tarvo::cli {
 
-// The largest profile read: a whole device's settings take a few KiB.
-inline constexpr std::size_t kMaxProfileBytes = 1024 * 1024;
+using profile::kMaxProfileBytes;
 
 // Reads and checks a profile file; nullopt after naming every problem.
 std::optional<profile::LoadedProfile> LoadProfile(const std::string& path, std::ostream& err);

@@ -1,10 +1,16 @@
 #include "ui/main_window.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
@@ -15,17 +21,27 @@
 #include <filesystem>
 
 #include "link/handshake.h"
+#include "profile/profile_values.h"
+#include "profile/profile_words.h"
 #include "protocol/aux_devices.h"
 #include "protocol/control_ids.h"
 #include "protocol/versions.h"
 #include "ui/about_box.h"
 #include "ui/app_icon.h"
 #include "ui/clear_all_fields.h"
+#include "ui/compare_dialog.h"
+#include "ui/configuration_file.h"
+#include "ui/control_snapshot.h"
+#include "ui/input_places.h"
 #include "ui/language_menu.h"
 #include "ui/page_builder.h"
 #include "ui/page_texts.h"
 #include "ui/port_dialog.h"
+#include "ui/recent_files.h"
+#include "ui/setting_search.h"
+#include "ui/settings_write.h"
 #include "ui/translated.h"
+#include "ui/typed_edit.h"
 #include "ui/window_history.h"
 #include "ui/window_layout.h"
 
@@ -41,6 +57,15 @@ constexpr std::string_view kPortClosed = "Com Port was closed\r\n";
 // How often the status bar looks again whether events wait: the history's
 // own thread delivers them in the background.
 constexpr int kHistoryStatusMs = 1000;
+
+QString Qs(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// What the file dialogs offer.
+QString ConfigurationFilter() {
+  return QCoreApplication::translate("MainWindow", "Конфигурация (*.json);;Все файлы (*)");
+}
 
 }  // namespace
 
@@ -83,6 +108,19 @@ MainWindow::MainWindow(link::SerialChannel& channel, link::DeviceLink& link, QWi
   connect(runner_.get(), &OperationRunner::finished, this, &MainWindow::OnOperationFinished);
   connect(&deviceChanges_, &DeviceChangeNotifier::devicesChanged, this,
           &MainWindow::OnDevicesChanged);
+
+  connectionStatus_ = new QLabel;
+  changesStatus_ = new QLabel;
+  DescribeControl(*connectionStatus_, kConnectionStatusId);
+  DescribeControl(*changesStatus_, kChangesStatusId);
+  statusBar()->addWidget(connectionStatus_);
+  statusBar()->addPermanentWidget(changesStatus_);
+  changeView_ = std::make_unique<ChangeView>(controls_, *tabBar_);
+  changesDue_.setSingleShot(true);
+  changesDue_.setInterval(0);
+  connect(&changesDue_, &QTimer::timeout, this, &MainWindow::ShowChanges);
+  WatchInputs();
+  ShowChanges();
 }
 
 MainWindow::~MainWindow() {
@@ -97,6 +135,8 @@ void MainWindow::BuildMenu() {
       QAction* action = menu->addAction(QString());
       action->setEnabled(item.enabledAtStart);
       action->setObjectName(QString::number(item.id));
+      if (item.id == menu::kRecentFiles) action->setMenu(new QMenu(this));
+      if (!item.shortcut.empty()) action->setShortcut(QKeySequence(Qs(item.shortcut)));
       menuActions_[item.id] = action;
     }
   }
@@ -105,6 +145,10 @@ void MainWindow::BuildMenu() {
       {menu::kDisconnect, &MainWindow::DisconnectDevice},
       {menu::kClear, &MainWindow::ClearFields},
       {menu::kAbout, &MainWindow::ShowAboutBox},
+      {menu::kOpen, &MainWindow::AskToOpen},
+      {menu::kSaveAs, &MainWindow::AskToSave},
+      {menu::kWriteChanged, &MainWindow::WriteChanged},
+      {menu::kCompare, &MainWindow::CompareWithDevice},
   };
   for (const auto& [id, command] : commands) {
     connect(MenuAction(id), &QAction::triggered, this, command);
@@ -126,6 +170,9 @@ void MainWindow::RetranslateUi() {
   for (const Page& page : Pages()) ApplyPageTexts(page, controls_);
   busyStrip_->RetranslateUi();
   ShowHistoryStatus();
+  // The marks of change, the inputs' tooltips, the search field and the
+  // status bar's texts; not yet there while the constructor builds the rest.
+  if (changeView_) ShowChanges();
 }
 
 void MainWindow::ApplyMenuTexts() {
@@ -165,6 +212,13 @@ QWidget* MainWindow::BuildCentral() {
   }
   connect(tabBar_, &QTabBar::currentChanged, pages_, &QStackedWidget::setCurrentIndex);
   busyStrip_ = new BusyStrip;
+  search_ = new SettingSearch([this](ControlId input) { ShowInput(input); });
+  connect(new QShortcut(QKeySequence(QKeySequence::Find), this), &QShortcut::activated, search_,
+          [this] {
+            search_->setFocus(Qt::ShortcutFocusReason);
+            search_->selectAll();
+          });
+  column->addWidget(search_);
   column->addWidget(tabBar_);
   column->addWidget(pages_);
   column->addWidget(log_);
@@ -211,6 +265,7 @@ void MainWindow::ShowConnection(Connection connection) {
     MenuAction(kConnectionItems[i])->setEnabled(shown.enabled[i]);
   }
   SetDeviceButtonsEnabled(shown.deviceButtons);
+  ShowChanges();
 }
 
 bool MainWindow::RunOperation(Operation operation, std::function<void()> done) {
@@ -237,6 +292,8 @@ bool MainWindow::RunButton(protocol::ControlId id) {
         *outcome = binding.entry->run(ctx, binding.index);
       },
       [this, binding, outcome] {
+        deviceValues_.RememberOperation(*binding.entry, binding.index, *outcome,
+                                        ControlSnapshot(controls_));
         if (!history_) return;
         history_->Operation(portName_, *binding.entry, binding.index, *outcome, form_);
         ShowHistoryStatus();
@@ -265,9 +322,8 @@ void MainWindow::ShowHistoryStatus() {
   if (!text.isEmpty()) {
     statusBar()->showMessage(text);
     statusBar()->show();
-  } else if (auto* bar = findChild<QStatusBar*>(); bar && !bar->currentMessage().isEmpty()) {
-    bar->clearMessage();
-    bar->hide();
+  } else if (!statusBar()->currentMessage().isEmpty()) {
+    statusBar()->clearMessage();
   }
 }
 
@@ -323,6 +379,11 @@ void MainWindow::RunPass(std::span<const protocol::OperationCall> sequence) {
       },
       [this, sequence, outcomes] {
         EnableDeviceButtons();
+        const protocol::MemoryForm now = ControlSnapshot(controls_);
+        for (std::size_t i = 0; i < outcomes->size() && i < sequence.size(); ++i) {
+          deviceValues_.RememberOperation(*sequence[i].entry, sequence[i].index, (*outcomes)[i],
+                                          now);
+        }
         if (!history_) return;
         const bool writes = sequence.data() == protocol::WriteAllSequence().data();
         history_->Pass(portName_, writes ? protocol::kWriteAllSettings : protocol::kReadAllSettings,
@@ -342,7 +403,11 @@ void MainWindow::RunPass(std::span<const protocol::OperationCall> sequence) {
 }
 
 void MainWindow::ClearFields() {
-  if (!busy()) ClearAllFields(form_);
+  if (busy()) return;
+  ClearAllFields(form_);
+  // Nothing in the controls stands for the device any more.
+  deviceValues_.Forget();
+  ShowChanges();
 }
 
 void MainWindow::ShowAboutBox() {
@@ -350,6 +415,9 @@ void MainWindow::ShowAboutBox() {
   RunOperation(
       [versions](protocol::OperationContext& ctx) { *versions = protocol::QueryVersions(ctx); },
       [this, versions] {
+        if (versions->labels[0] != protocol::InitialVersionLabels()[0]) {
+          firmware_ = Qs(versions->labels[0]);
+        }
         if (history_) {
           history_->Versions(portName_, versions->labels, versions->outcome);
           ShowHistoryStatus();
@@ -378,6 +446,7 @@ void MainWindow::OnOperationFinished() {
     busyStrip_->Idle();
   }
   if (std::exchange(deviceChangePending_, false)) ReactToDeviceChange();
+  ShowChanges();
   emit operationFinished();
   if (std::exchange(closePending_, false)) close();
 }
@@ -396,9 +465,17 @@ void MainWindow::ReactToDeviceChange() {
   (void)channel_.ClosePort();
   ShowConnection(Connection::kNone);
   AppendLog(kPortClosed);
+  ShowChanges();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+  if (!busy() && !exitSettled_) {
+    if (!SettleChangesBeforeExit()) {
+      event->ignore();
+      return;
+    }
+    exitSettled_ = true;
+  }
   if (busy()) {
     // The operation ends first; the window closes when it has. The exit's
     // own Disconnect is short and is let finish.
@@ -421,6 +498,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   }
   // A window shown again says goodbye again when it next closes.
   exitDisconnectSent_ = false;
+  exitSettled_ = false;
   QMainWindow::closeEvent(event);
 }
 
@@ -429,6 +507,323 @@ void MainWindow::showEvent(QShowEvent* event) {
   if (QScreen* where = screen(); where && !std::exchange(centred_, true)) {
     move(where->availableGeometry().center() - rect().center());
   }
+}
+
+void MainWindow::WatchInputs() {
+  // Every change of an input shows the marks again, once the changes of the
+  // moment (typing, an operation's batch) have all arrived.
+  const auto due = [this] { changesDue_.start(); };
+  for (const auto& control : protocol::ControlInventory()) {
+    QWidget* widget = controls_.Find(control.id);
+    if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+      connect(edit, &QLineEdit::textChanged, this, due);
+    } else if (auto* box = qobject_cast<QCheckBox*>(widget)) {
+      connect(box, &QCheckBox::toggled, this, due);
+    } else if (auto* list = qobject_cast<QComboBox*>(widget)) {
+      connect(list, &QComboBox::currentIndexChanged, this, due);
+    }
+  }
+}
+
+void MainWindow::ShowChanges() {
+  changesDue_.stop();
+  // An operation's changes are shown once it has ended.
+  if (busy()) return;
+  changed_ = changeView_->Show(deviceValues_);
+  search_->ShowTexts();
+  const bool connected = MenuAction(menu::kReadAll)->isEnabled();
+  MenuAction(menu::kWriteChanged)->setEnabled(connected && !changed_.empty());
+  MenuAction(menu::kCompare)->setEnabled(connected);
+  connectionStatus_->setAccessibleName(tr("Подключение"));
+  changesStatus_->setAccessibleName(tr("Изменения"));
+  changesStatus_->setText(changed_.empty() ? QString() : tr("Изменено: %1").arg(changed_.size()));
+  if (portName_.empty()) {
+    connectionStatus_->setText(tr("Не подключено"));
+    connectionStatus_->setToolTip(tr("Конфигурирование → Выбрать COM-порт..."));
+  } else {
+    QString text = Qs(portName_);
+    if (!connected) text += QStringLiteral(" — ") + tr("не подключено");
+    // Once read: what the device said, not what a person may have typed.
+    const auto* imei = controls_.As<QLineEdit>(protocol::ctl::kImei);
+    if (deviceValues_.Known(protocol::ctl::kImei) && imei && !imei->text().isEmpty()) {
+      text += QStringLiteral(" — IMEI ") + imei->text();
+    }
+    if (!firmware_.isEmpty()) text += QStringLiteral(" — ") + firmware_;
+    connectionStatus_->setText(text);
+    connectionStatus_->setToolTip({});
+  }
+}
+
+QLineEdit& MainWindow::searchField() {
+  return *search_;
+}
+
+void MainWindow::ShowInput(ControlId input) {
+  const InputPlace* place = PlaceOf(input);
+  if (!place) return;
+  tabBar_->setCurrentIndex(place->page);
+  if (QWidget* widget = controls_.Find(input)) widget->setFocus(Qt::OtherFocusReason);
+}
+
+std::vector<std::string> MainWindow::OpenConfigurationFile(const QString& path, bool quiet) {
+  if (busy()) return {tr("Идёт операция").toStdString()};
+  const std::string file = path.toStdString();
+  AppendLog("Opening configuration " + file + "...   ");
+  const auto problems = OpenConfiguration(file, form_);
+  AppendLog(problems.empty() ? "success.\r\n" : "error.\r\n");
+  if (!problems.empty() && !quiet) {
+    QStringList lines;
+    for (const auto& problem : problems) lines << QString::fromStdString(problem);
+    QMessageBox box(QMessageBox::Warning, tr("Открыть"),
+                    tr("Файл %1 не открыт: ничего не изменено.").arg(path), QMessageBox::Ok, this);
+    box.setInformativeText(lines.join('\n'));
+    box.exec();
+  }
+  if (problems.empty()) RememberFile(path);
+  ShowChanges();
+  return problems;
+}
+
+bool MainWindow::SaveConfigurationFile(const QString& path) {
+  if (busy()) return false;
+  const std::string file = path.toStdString();
+  AppendLog("Saving configuration " + file + "...   ");
+  const auto saved = SaveConfiguration(file, controls_, auxDevices_);
+  AppendLog(saved ? "success.\r\n" : "error.\r\n");
+  if (!saved) {
+    QMessageBox::warning(this, tr("Сохранить как"), QString::fromStdString(saved.error()));
+    return false;
+  }
+  RememberFile(path);
+  return true;
+}
+
+void MainWindow::AskToOpen() {
+  if (busy()) return;
+  const QString path =
+      QFileDialog::getOpenFileName(this, tr("Открыть"), lastFolder_, ConfigurationFilter());
+  if (!path.isEmpty()) OpenConfigurationFile(path);
+}
+
+void MainWindow::AskToSave() {
+  if (busy()) return;
+  QString path =
+      QFileDialog::getSaveFileName(this, tr("Сохранить как"), lastFolder_, ConfigurationFilter());
+  if (path.isEmpty()) return;
+  if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".json");
+  SaveConfigurationFile(path);
+}
+
+void MainWindow::RememberFile(const QString& path) {
+  lastFolder_ = QFileInfo(path).absolutePath();
+  if (recentFiles_) recentFiles_->Add(QFileInfo(path).absoluteFilePath());
+}
+
+void MainWindow::StartPassFeedback(int steps) {
+  busyDelay_.stop();
+  busyShown_ = true;
+  setCursor(Qt::WaitCursor);
+  busyStrip_->StartPass(steps);
+}
+
+namespace {
+
+// The write of chosen settings as it runs on the worker: each operation on
+// the profile library's forms, its lines in the window's log, its progress on
+// the busy strip.
+class WindowWriteSession : public profile::WriteSession {
+ public:
+  WindowWriteSession(protocol::OperationContext& ctx, std::function<void()> step)
+      : ctx_(ctx), step_(std::move(step)) {}
+
+  protocol::Outcome Run(const protocol::OperationCall& call, protocol::MemoryForm& form,
+                        protocol::AuxDeviceCache& auxDevices) override {
+    step_();
+    form.OnLog([this](std::string_view text) { ctx_.form.AppendLog(text); });
+    protocol::OperationContext on{ctx_.link, form, auxDevices, ctx_.replyTimeoutMs};
+    const protocol::Outcome outcome = call.entry->run(on, call.index);
+    form.OnLog({});
+    return outcome;
+  }
+  bool Stopped() const override { return ctx_.link.channel().CancelRequested(); }
+  void Say(std::string_view line) override { ctx_.form.AppendLog(std::string(line) + "\r\n"); }
+
+ private:
+  protocol::OperationContext& ctx_;
+  std::function<void()> step_;
+};
+
+}  // namespace
+
+bool MainWindow::WriteSettings(const std::vector<const profile::ProfileSetting*>& settings,
+                               WriteDone done) {
+  if (busy() || settings.empty()) return false;
+  const protocol::MemoryForm written = ControlSnapshot(controls_);
+  auto planned = PlanSettingsWrite(settings, written);
+  if (!planned) {
+    if (done) done({}, planned.error());
+    return true;
+  }
+  auto plan = std::make_shared<profile::ProfilePlan>(std::move(*planned));
+  auto write = std::make_shared<profile::ProfileWrite>();
+  DisableDeviceButtons();
+  const bool started = RunOperation(
+      [this, plan, write](protocol::OperationContext& ctx) {
+        int step = 0;
+        WindowWriteSession session(
+            ctx, [this, &step] { form_.Post([this, n = ++step] { busyStrip_->StepPass(n); }); });
+        profile::WriteAndReadBack(*plan, session, *write);
+        if (write->refused) return;
+        // Each setting that took is named too, before the library names the
+        // ones that did not and counts them all.
+        for (const auto& result : ResultsOf(*plan, *write)) {
+          if (result.verdict == Verdict::kTook) {
+            session.Say("took: " + profile::KeyList(result.held->controls()));
+          }
+        }
+        profile::JudgeReadBack(*write, session);
+      },
+      [this, plan, write, written, done = std::move(done)] {
+        EnableDeviceButtons();
+        const WriteResults results = ResultsOf(*plan, *write);
+        TakeWriteResults(results, written, write->device);
+        if (history_) {
+          RecordWrite(*write);
+          ShowHistoryStatus();
+        }
+        ShowChanges();
+        std::vector<std::string> problems;
+        if (write->refused) {
+          for (const auto& problem : write->problems) problems.push_back(problem.text);
+        }
+        if (done) done(results, problems);
+      });
+  if (!started) {
+    EnableDeviceButtons();
+    return false;
+  }
+  // A Set and a read-back for each setting, at most.
+  StartPassFeedback(static_cast<int>(plan->held.size() * 2));
+  return true;
+}
+
+void MainWindow::RecordWrite(const profile::ProfileWrite& write) {
+  history_->SettingsWritten(portName_, write.Meant(), write.sets, write.device, write.verified);
+}
+
+void MainWindow::TakeWriteResults(const WriteResults& results, const protocol::MemoryForm& written,
+                                  const protocol::MemoryForm& device) {
+  for (const auto& result : results) {
+    const auto& h = *result.held;
+    if (result.took()) {
+      deviceValues_.Remember(*h.setting, written, h.sent);
+    } else if (result.verdict == Verdict::kDidNotTake) {
+      // The read-back says what the device holds now.
+      deviceValues_.Remember(*h.setting, device, h.sent);
+    }
+  }
+}
+
+void MainWindow::WriteChanged() {
+  const auto settings = changed_;
+  WriteSettings(
+      settings, [this](const WriteResults& results, const std::vector<std::string>& problems) {
+        QStringList lines;
+        std::size_t took = 0;
+        for (const auto& result : results) {
+          took += result.took() ? 1 : 0;
+          const auto* place = PlaceOf(result.held->setting->controls.front()->id);
+          const QString name =
+              place ? PlaceText(*place) : Qs(result.held->setting->controls.front()->key);
+          lines << name + QStringLiteral(": ") + ResultText(result);
+        }
+        for (const auto& problem : problems) lines << QString::fromStdString(problem);
+        const bool all = problems.empty() && took == results.size();
+        QMessageBox box(
+            all ? QMessageBox::Information : QMessageBox::Warning, tr("Записать изменённые"),
+            problems.empty() ? tr("Записано: %1 из %2").arg(took).arg(results.size())
+                             : tr("Ничего не записано: настройки не подходят устройству"),
+            QMessageBox::Ok, this);
+        box.setObjectName(QStringLiteral("writeChangedResult"));
+        box.setInformativeText(lines.join('\n'));
+        box.exec();
+      });
+}
+
+bool MainWindow::ReadDevice(std::shared_ptr<protocol::MemoryForm> device,
+                            std::function<void(const std::vector<protocol::Outcome>&)> done) {
+  if (busy()) return false;
+  const auto sequence = protocol::ReadAllSequence();
+  auto outcomes = std::make_shared<std::vector<protocol::Outcome>>();
+  DisableDeviceButtons();
+  const bool started = RunOperation(
+      [this, sequence, device, outcomes](protocol::OperationContext& ctx) {
+        protocol::AuxDeviceCache readCache;
+        device->OnLog([&ctx](std::string_view text) { ctx.form.AppendLog(text); });
+        protocol::OperationContext reading{ctx.link, *device, readCache, ctx.replyTimeoutMs};
+        for (std::size_t i = 0; i < sequence.size(); ++i) {
+          form_.Post([this, i] { busyStrip_->StepPass(static_cast<int>(i) + 1); });
+          outcomes->push_back(sequence[i].entry->run(reading, sequence[i].index));
+          if (ctx.link.channel().CancelRequested()) break;
+        }
+        profile::ShowAuxDevicesNotInUse(*device, readCache);
+        device->OnLog({});
+      },
+      [this, sequence, device, outcomes, done = std::move(done)] {
+        EnableDeviceButtons();
+        if (history_) {
+          history_->Pass(portName_, protocol::kReadAllSettings, sequence, *outcomes, *device);
+          ShowHistoryStatus();
+        }
+        if (done) done(*outcomes);
+      });
+  if (!started) {
+    EnableDeviceButtons();
+    return false;
+  }
+  StartPassFeedback(static_cast<int>(sequence.size()));
+  return true;
+}
+
+void MainWindow::CompareWithDevice() {
+  auto device = std::make_shared<protocol::MemoryForm>();
+  ReadDevice(device, [this, device](const std::vector<protocol::Outcome>& outcomes) {
+    // Once the read has fully ended, so that the window is idle while the
+    // dialog is open.
+    QMetaObject::invokeMethod(
+        this,
+        [this, device, outcomes] {
+          if (outcomes.size() < protocol::ReadAllSequence().size()) return;  // cancelled
+          CompareDialog::Run(*this, *device, outcomes);
+        },
+        Qt::QueuedConnection);
+  });
+}
+
+bool MainWindow::SettleChangesBeforeExit() {
+  if (changed_.empty()) return true;
+  QMessageBox box(QMessageBox::Question, tr("Выход"), tr("Сохранить изменения в файл?"),
+                  QMessageBox::NoButton, this);
+  box.setObjectName(QStringLiteral("saveBeforeExit"));
+  QPushButton* save = box.addButton(tr("Сохранить"), QMessageBox::AcceptRole);
+  box.addButton(tr("Не сохранять"), QMessageBox::DestructiveRole);
+  QPushButton* cancel = box.addButton(tr("Отмена"), QMessageBox::RejectRole);
+  box.setDefaultButton(save);
+  box.setEscapeButton(cancel);
+  box.exec();
+  if (box.clickedButton() == cancel || !box.clickedButton()) return false;
+  if (box.clickedButton() != save) return true;
+  QString path =
+      QFileDialog::getSaveFileName(this, tr("Сохранить как"), lastFolder_, ConfigurationFilter());
+  if (path.isEmpty()) return false;
+  if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".json");
+  return SaveConfigurationFile(path);
+}
+
+void MainWindow::KeepRecentFiles(QSettings& settings) {
+  recentFiles_ =
+      std::make_unique<RecentFiles>(settings, *MenuAction(menu::kRecentFiles),
+                                    [this](const QString& path) { OpenConfigurationFile(path); });
 }
 
 }  // namespace tarvo::ui

@@ -6,8 +6,16 @@
 // The menu moves the connection between its states: "Выбрать COM-порт..."
 // (port dialog, then Connect), "Подключить устройство" (Connect on the port
 // that is open), "Отключить устройство", the two bulk passes, "Очистить", the
-// about box, and the exit (also Esc and the close box), which first sends
-// Disconnect when a port name is set.
+// about box, and the exit (also Esc and the close box), which first offers to
+// save changes the device has not got, then sends Disconnect when a port name
+// is set.
+//
+// Configuration files ("Открыть", "Сохранить как...") hold the controls'
+// values in the command line's profile format; opening one sends nothing.
+// The window remembers what it last knew the device to hold and marks every
+// control that differs; "Записать изменённые" writes those settings with
+// read-back, and "Сравнить с устройством..." reads the device beside the
+// controls and writes the rows a person picks.
 #pragma once
 
 #include <QMainWindow>
@@ -15,6 +23,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -22,27 +31,36 @@
 #include "link/device_link.h"
 #include "link/serial_channel.h"
 #include "ports/serial_ports.h"
+#include "profile/profile_write.h"
 #include "protocol/aux_device_cache.h"
 #include "protocol/bulk_sequences.h"
 #include "protocol/operation_context.h"
 #include "protocol/operation_registry.h"
 #include "ui/busy_strip.h"
+#include "ui/change_view.h"
 #include "ui/device_change_notifier.h"
+#include "ui/device_values.h"
 #include "ui/input_hold.h"
 #include "ui/log_pane.h"
 #include "ui/menu_table.h"
 #include "ui/operation_runner.h"
+#include "ui/settings_write.h"
 #include "ui/widget_form.h"
 #include "ui/window_controls.h"
 
 class QAction;
+class QLabel;
+class QLineEdit;
 class QMenu;
+class QSettings;
 class QStackedWidget;
 class QTabBar;
 
 namespace tarvo::ui {
 
 class LanguageSwitch;
+class RecentFiles;
+class SettingSearch;
 class WindowHistory;
 
 class MainWindow : public QMainWindow {
@@ -56,6 +74,7 @@ class MainWindow : public QMainWindow {
   int CurrentPage() const;
   QTabBar& tabBar() { return *tabBar_; }
   QWidget* Control(protocol::ControlId id) const { return controls_.Find(id); }
+  const WindowControls& controls() const { return controls_; }
   QAction* MenuAction(int id) const;
   const std::vector<protocol::ControlId>& DeviceButtons() const {
     return controls_.deviceButtons();
@@ -107,6 +126,44 @@ class MainWindow : public QMainWindow {
   // because the store cannot be written. `history` outlives the window.
   void RecordInto(WindowHistory& history);
 
+  // Configuration files. Each writes its line in the log; a file with
+  // problems changes nothing and shows them in one message box (`quiet`:
+  // only in the log and the result, for a caller that shows them itself).
+  std::vector<std::string> OpenConfigurationFile(const QString& path, bool quiet = false);
+  bool SaveConfigurationFile(const QString& path);
+
+  // The settings whose controls differ from what the device was last known
+  // to hold, in the order of the bulk write.
+  const std::vector<const profile::ProfileSetting*>& changedSettings() const { return changed_; }
+  const DeviceValues& deviceValues() const { return deviceValues_; }
+  // Recomputes every text that shows the changes, the connection and the
+  // items that depend on them: the marks, the tab captions, the status bar,
+  // "Записать изменённые" and "Сравнить с устройством...". Also what a
+  // change of language calls.
+  void ShowChanges();
+
+  // Writes `settings` as the controls hold them, each Set followed by a
+  // read-back (a pass of its own, with progress and "Отмена"), and reports
+  // each setting's result in the log; `done` gets the results once it has
+  // ended, or, when a setting cannot be written as it stands, the problems
+  // (then nothing is sent). False when another operation runs.
+  using WriteResults = std::vector<SettingResult>;
+  using WriteDone =
+      std::function<void(const WriteResults& results, const std::vector<std::string>& problems)>;
+  bool WriteSettings(const std::vector<const profile::ProfileSetting*>& settings, WriteDone done);
+  // Every setting read from the device into `device` (the controls keep
+  // their values), with progress and "Отмена"; `done` gets the read outcomes.
+  bool ReadDevice(std::shared_ptr<protocol::MemoryForm> device,
+                  std::function<void(const std::vector<protocol::Outcome>&)> done);
+
+  QLineEdit& searchField();
+  QLabel& connectionStatus() { return *connectionStatus_; }
+  QLabel& changesStatus() { return *changesStatus_; }
+
+  // Keeps the files opened and saved under "Последние файлы" in `settings`
+  // from now on; `settings` outlives the window.
+  void KeepRecentFiles(QSettings& settings);
+
  signals:
   void operationFinished();
 
@@ -151,6 +208,20 @@ class MainWindow : public QMainWindow {
   void OnDevicesChanged();
   void ReactToDeviceChange();
   void ShowHistoryStatus();
+  void WatchInputs();
+  void AskToOpen();
+  void AskToSave();
+  // After a finished write: remembers what took, and shows it.
+  void TakeWriteResults(const WriteResults& results, const protocol::MemoryForm& written,
+                        const protocol::MemoryForm& device);
+  void WriteChanged();
+  void CompareWithDevice();
+  // Exit with changes: false when the person chose to stay.
+  bool SettleChangesBeforeExit();
+  void StartPassFeedback(int steps);
+  void ShowInput(protocol::ControlId input);
+  void RememberFile(const QString& path);
+  void RecordWrite(const profile::ProfileWrite& write);
 
   link::SerialChannel& channel_;
   link::DeviceLink& link_;
@@ -175,6 +246,18 @@ class MainWindow : public QMainWindow {
   bool closePending_ = false;
   bool exitDisconnectSent_ = false;
   bool centred_ = false;
+
+  DeviceValues deviceValues_;
+  std::vector<const profile::ProfileSetting*> changed_;
+  std::unique_ptr<ChangeView> changeView_;
+  QTimer changesDue_;
+  QLabel* connectionStatus_ = nullptr;
+  QLabel* changesStatus_ = nullptr;
+  SettingSearch* search_ = nullptr;
+  bool exitSettled_ = false;
+  QString lastFolder_;
+  QString firmware_;
+  std::unique_ptr<RecentFiles> recentFiles_;
 
   WindowHistory* history_ = nullptr;
   QTimer historyStatus_;

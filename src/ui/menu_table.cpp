@@ -7,8 +7,9 @@ namespace tarvo::ui {
 namespace {
 
 constexpr std::array kFile{
-    MenuItem{menu::kOpen, QT_TRANSLATE_NOOP("Menu", "Открыть"), false},
-    MenuItem{menu::kSaveAs, QT_TRANSLATE_NOOP("Menu", "Сохранить как..."), false},
+    MenuItem{menu::kOpen, QT_TRANSLATE_NOOP("Menu", "Открыть"), true, "Ctrl+O"},
+    MenuItem{menu::kSaveAs, QT_TRANSLATE_NOOP("Menu", "Сохранить как..."), true, "Ctrl+Shift+S"},
+    MenuItem{menu::kRecentFiles, QT_TRANSLATE_NOOP("Menu", "Последние файлы"), false},
     MenuItem{menu::kDeviceHistory, QT_TRANSLATE_NOOP("Menu", "История устройства..."), false},
     MenuItem{menu::kHistorySettings, QT_TRANSLATE_NOOP("Menu", "Настройки истории..."), false},
     // Found in any language, so not translated.
@@ -22,6 +23,8 @@ constexpr std::array kConfigure{
     MenuItem{menu::kDisconnect, QT_TRANSLATE_NOOP("Menu", "Отключить устройство"), false},
     MenuItem{menu::kReadAll, QT_TRANSLATE_NOOP("Menu", "Считать настройки"), false},
     MenuItem{menu::kWriteAll, QT_TRANSLATE_NOOP("Menu", "Загрузить настройки"), false},
+    MenuItem{menu::kWriteChanged, QT_TRANSLATE_NOOP("Menu", "Записать изменённые"), false},
+    MenuItem{menu::kCompare, QT_TRANSLATE_NOOP("Menu", "Сравнить с устройством..."), false},
     MenuItem{menu::kClear, QT_TRANSLATE_NOOP("Menu", "Очистить"), true},
 };
 

@@ -11,8 +11,8 @@
 namespace tarvo::ui {
 
 namespace menu {
-inline constexpr int kOpen = 32779;    // never enabled
-inline constexpr int kSaveAs = 32780;  // never enabled
+inline constexpr int kOpen = 32779;
+inline constexpr int kSaveAs = 32780;
 inline constexpr int kExit = 32781;
 inline constexpr int kSelectPort = 32782;
 inline constexpr int kConnect = 32783;
@@ -21,6 +21,9 @@ inline constexpr int kReadAll = 32785;
 inline constexpr int kWriteAll = 32786;
 inline constexpr int kClear = 32787;
 inline constexpr int kAbout = 32789;
+inline constexpr int kWriteChanged = 32790;  // connected, with changes the device has not got
+inline constexpr int kCompare = 32791;       // connected
+inline constexpr int kRecentFiles = 32792;   // a submenu of the files opened or saved last
 // Off where the history is not built; the history enables them.
 inline constexpr int kDeviceHistory = 32800;
 inline constexpr int kHistorySettings = 32801;
@@ -33,6 +36,7 @@ struct MenuItem {
   int id;
   std::string_view caption;
   bool enabledAtStart;
+  std::string_view shortcut = {};  // as QKeySequence reads it
 };
 
 struct MenuPopup {

@@ -57,6 +57,14 @@ void WindowHistory::Pass(const std::string& port, std::string_view command,
   events.EndBulk();
 }
 
+void WindowHistory::SettingsWritten(const std::string& port,
+                                    const std::vector<const profile::ProfileSetting*>& settings,
+                                    const profile::Outcomes& sets, const protocol::Form& device,
+                                    const profile::Outcomes& readBacks) {
+  if (port.empty()) return;
+  state_->Events(port).ProfileWrite(settings, sets, device, readBacks);
+}
+
 void WindowHistory::Versions(const std::string& port, const protocol::VersionLabels& labels,
                              protocol::Outcome outcome) {
   if (port.empty()) return;

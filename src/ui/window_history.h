@@ -11,7 +11,9 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "profile/write_plan.h"
 #include "protocol/bulk_sequences.h"
 #include "protocol/form.h"
 #include "protocol/operation_registry.h"
@@ -41,6 +43,14 @@ class WindowHistory {
   void Pass(const std::string& port, std::string_view command,
             std::span<const protocol::OperationCall> sequence,
             std::span<const protocol::Outcome> outcomes, const protocol::Form& form);
+
+  // A write of chosen settings with read-back ("Записать изменённые", the
+  // comparison's "Записать выбранные"), recorded as a profile's write is:
+  // `device` holds what the read-backs brought.
+  void SettingsWritten(const std::string& port,
+                       const std::vector<const profile::ProfileSetting*>& settings,
+                       const profile::Outcomes& sets, const protocol::Form& device,
+                       const profile::Outcomes& readBacks);
 
   // The about box's version queries.
   void Versions(const std::string& port, const protocol::VersionLabels& labels,

@@ -83,6 +83,10 @@ struct Page {
 
 inline constexpr ControlId kTabBarId = 500;
 inline constexpr ControlId kLogPaneId = 501;
+// The controls around the pages: the search field and the status bar's texts.
+inline constexpr ControlId kSearchFieldId = 502;
+inline constexpr ControlId kConnectionStatusId = 503;
+inline constexpr ControlId kChangesStatusId = 504;
 
 inline constexpr std::string_view kReadCaption = QT_TRANSLATE_NOOP("Pages", "Считать");
 inline constexpr std::string_view kSetCaption = QT_TRANSLATE_NOOP("Pages", "Установить");

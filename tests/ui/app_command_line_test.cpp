@@ -33,11 +33,11 @@ TEST(AppCommandLine, HelpVersionAndUnknownWordsAnswerWithoutAWindow) {
     QString out;  // contained in standard output
     QString err;  // contained in standard error
   } cases[] = {
-      {{"--help"}, 0, "Usage: tarvoconfig [options]\n", ""},
+      {{"--help"}, 0, "Usage: tarvoconfig [options] [FILE]\n", ""},
       {{"-h"}, 0, "--version", ""},
       {{"--version"}, 0, "tarvoconfig " TARVO_VERSION "\n", ""},
       {{"--bogus"}, 2, "", "Unknown option 'bogus'"},
-      {{"stray"}, 2, "", "unknown argument stray"},
+      {{"first.json", "stray"}, 2, "", "unknown argument stray"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.arguments.join(' ').toStdString());

@@ -96,10 +96,12 @@ TEST_F(MainWindowTest, InputsStartEmptyAndListsWithTheirRows) {
   EXPECT_EQ(rssi.currentIndex(), 0);
 }
 
-TEST_F(MainWindowTest, MenuStartsWithOnlyPortChoiceClearExitAndAboutEnabled) {
-  const std::set<int> enabled{menu::kExit, menu::kSelectPort, menu::kClear, menu::kAbout};
-  for (int id : {menu::kOpen, menu::kSaveAs, menu::kExit, menu::kSelectPort, menu::kConnect,
-                 menu::kDisconnect, menu::kReadAll, menu::kWriteAll, menu::kClear, menu::kAbout}) {
+TEST_F(MainWindowTest, MenuStartsWithOnlyFilesPortChoiceClearExitAndAboutEnabled) {
+  const std::set<int> enabled{menu::kOpen,       menu::kSaveAs, menu::kExit,
+                              menu::kSelectPort, menu::kClear,  menu::kAbout};
+  for (int id : {menu::kOpen, menu::kSaveAs, menu::kRecentFiles, menu::kExit, menu::kSelectPort,
+                 menu::kConnect, menu::kDisconnect, menu::kReadAll, menu::kWriteAll,
+                 menu::kWriteChanged, menu::kCompare, menu::kClear, menu::kAbout}) {
     ASSERT_NE(window.MenuAction(id), nullptr) << id;
     EXPECT_EQ(window.MenuAction(id)->isEnabled(), enabled.count(id) == 1) << id;
   }

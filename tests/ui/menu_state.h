@@ -35,10 +35,11 @@ inline MenuState MenuShown(const MainWindow& window) {
 }
 
 inline void ExpectMenu(MainWindow& window, const MenuState& state) {
-  for (int id : {menu::kOpen, menu::kSaveAs}) EXPECT_FALSE(window.MenuAction(id)->isEnabled());
-  for (int id : {menu::kExit, menu::kClear, menu::kAbout}) {
+  for (int id : {menu::kOpen, menu::kSaveAs, menu::kExit, menu::kClear, menu::kAbout}) {
     EXPECT_TRUE(window.MenuAction(id)->isEnabled()) << id;
   }
+  // The comparison reads the device as "Считать настройки" does.
+  EXPECT_EQ(window.MenuAction(menu::kCompare)->isEnabled(), state.items[3]);
   for (std::size_t i = 0; i < kSwitchedItems.size(); ++i) {
     EXPECT_EQ(window.MenuAction(kSwitchedItems[i])->isEnabled(), state.items[i])
         << kSwitchedItems[i];

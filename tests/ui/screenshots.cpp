@@ -4,10 +4,13 @@
 // (page-NN-LANG@Sx.png), the "Файл" menu, then, against the simulated device,
 // the "Конфигурирование" menu once connected, a read of all settings under
 // way with its progress bar, a page it filled, the port dialog and the about
-// box, and, where the history is built, the unit's history and the history
-// settings. scripts/screenshots runs it at scale 1 and 2 in each language.
+// box, where the history is built the unit's history and the history
+// settings, then a page with changes the device has not got and the
+// comparison with the device. scripts/screenshots runs it at scale 1 and 2 in
+// each language.
 #include <QApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPixmap>
@@ -27,6 +30,7 @@
 #include "sim/simulator.h"
 #include "ui/about_box.h"
 #include "ui/choose_port.h"
+#include "ui/compare_dialog.h"
 #include "ui/language.h"
 #include "ui/main_window.h"
 #include "ui/menu_table.h"
@@ -191,5 +195,23 @@ int main(int argc, char** argv) {
   settings.show();
   if (!Save(settings, folder, QStringLiteral("history-settings"))) return 1;
 #endif
+
+  // Two settings changed on the data page, one on the voice page.
+  window.tabBar().setCurrentIndex(2);
+  qobject_cast<QLineEdit*>(window.Control(1107))->setText(QStringLiteral("90"));
+  qobject_cast<QLineEdit*>(window.Control(1112))->setText(QStringLiteral("changed"));
+  qobject_cast<QLineEdit*>(window.Control(1012))->setText(QStringLiteral("1"));
+  window.ShowChanges();
+  if (!Save(window, folder, QStringLiteral("changes-marked"))) return 1;
+
+  auto device = std::make_shared<tarvo::protocol::MemoryForm>();
+  std::vector<tarvo::protocol::Outcome> reads;
+  window.ReadDevice(device, [&reads](const std::vector<tarvo::protocol::Outcome>& outcomes) {
+    reads = outcomes;
+  });
+  if (!WaitFor([&] { return !window.busy(); }, 30000, "the comparison's read")) return 1;
+  tarvo::ui::CompareDialog compare(window, *device, reads);
+  compare.show();
+  if (!Save(compare, folder, QStringLiteral("compare-dialog"))) return 1;
   return 0;
 }

@@ -93,7 +93,7 @@ TEST_F(WindowHistoryTest, ConnectAGetAndAPassAreOneEventEach) {
     EXPECT_EQ(event.port, sim_->portPath());
     EXPECT_EQ(event.connectionId, events[0].connectionId);
   }
-  EXPECT_EQ(window.findChild<QStatusBar*>(), nullptr);
+  EXPECT_EQ(window.findChild<QStatusBar*>()->currentMessage(), "");
 }
 
 TEST_F(WindowHistoryTest, AStoreThatCannotBeWrittenShowsInTheStatusBar) {

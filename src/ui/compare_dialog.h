@@ -1,0 +1,70 @@
+// "Сравнение с устройством": the window's values beside the device's, a row
+// per value a write would send, each that differs ticked. "Записать
+// выбранные" writes the settings of the ticked rows with read-back and shows
+// each row's result; "Закрыть" leaves the controls and the device as they
+// are. A value the write leaves out (an event's times while it is off) is
+// shown as such, never ticked and never counted.
+#pragma once
+
+#include <QDialog>
+#include <vector>
+
+#include "profile/write_plan.h"
+#include "protocol/memory_form.h"
+#include "protocol/outcome.h"
+
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QTableWidget;
+
+namespace tarvo::ui {
+
+class MainWindow;
+
+class CompareDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  // `device` holds what the read brought; `reads` the outcome of each read
+  // of the bulk read, in its order.
+  CompareDialog(MainWindow& window, const protocol::MemoryForm& device,
+                const std::vector<protocol::Outcome>& reads);
+
+  static void Run(MainWindow& window, const protocol::MemoryForm& device,
+                  const std::vector<protocol::Outcome>& reads);
+
+  // For a person and for tests alike.
+  QTableWidget& table() { return *table_; }
+  QCheckBox& onlyDifferences() { return *onlyDifferences_; }
+  QPushButton& writeButton() { return *write_; }
+  QLabel& counts() { return *counts_; }
+  int differing() const { return differing_; }
+  // Rows (by key) and whether each is ticked.
+  void SetTicked(std::string_view key, bool ticked);
+  void WriteTicked();
+
+ signals:
+  void writeFinished();
+
+ private:
+  struct Row {
+    const protocol::ControlDefinition* control;
+    const profile::ProfileSetting* setting;
+    bool differs;  // counted, and ticked to begin with
+    bool leftOut;  // differs, but a write would not send it
+  };
+  void Fill(const protocol::MemoryForm& device, const std::vector<protocol::Outcome>& reads);
+  void ShowRows();
+
+  MainWindow& window_;
+  std::vector<Row> rows_;
+  int differing_ = 0;
+  QTableWidget* table_;
+  QCheckBox* onlyDifferences_;
+  QLabel* counts_;
+  QPushButton* write_;
+  QPushButton* close_;
+};
+
+}  // namespace tarvo::ui
