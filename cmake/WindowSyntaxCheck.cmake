@@ -89,6 +89,9 @@ set_property(TARGET Qt6::Core APPEND PROPERTY INTERFACE_COMPILE_DEFINITIONS
 # output is data and the same on every platform, so here it is left out.
 function(qt_add_resources)
 endfunction()
+# So are its translations, compiled by lrelease into a resource.
+function(qt_add_translations)
+endfunction()
 
 # Each source parsed and type-checked, warnings as the build sets them; the
 # object file is an empty mark that it passed, so an unchanged source is not

@@ -16,8 +16,10 @@
 #include "link/serial_channel.h"
 #include "ports/virtual_port_folder.h"
 #include "ui/app_icon.h"
+#include "ui/language.h"
 #include "ui/main_window.h"
 #include "ui/port_watcher.h"
+#include "ui/preferences.h"
 #include "ui/window_history.h"
 
 namespace {
@@ -81,20 +83,26 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   tarvo::ui::SetApplicationIdentity();
   QApplication::setApplicationVersion(QStringLiteral(TARVO_VERSION));
+  // The command line is answered in English whatever the language.
   QString file;
   if (const auto status = AnswerCommandLine(QApplication::arguments(), file)) return *status;
+
+  const auto preferences = tarvo::ui::OpenPreferences();
+  tarvo::ui::LanguageSwitch languages(*preferences);
+  languages.Apply(
+      tarvo::ui::StartLanguage(*preferences, qgetenv("TARVOCONFIG_LANGUAGE"), QLocale::system()));
 
 #ifdef TARVO_HISTORY
   // The device history, in the store TARVOCONFIG_DB names, else the one
   // chosen in "Настройки истории...", else the default file; both outlive the
   // window.
-  tarvo::history::Recorder recorder(
-      {.target = tarvo::ui::WindowStoreTarget(*tarvo::ui::OpenPreferences())});
+  tarvo::history::Recorder recorder({.target = tarvo::ui::WindowStoreTarget(*preferences)});
   tarvo::ui::WindowHistory history(recorder);
 #endif
   tarvo::link::SerialChannel channel;
   tarvo::link::DeviceLink link(channel);
   tarvo::ui::MainWindow window(channel, link);
+  window.OfferLanguages(languages);
 #ifdef TARVO_HISTORY
   window.RecordInto(history);
   new tarvo::ui::HistoryMenu(window, history);  // the window owns it
@@ -104,9 +112,8 @@ int main(int argc, char** argv) {
   // there (between operations).
   tarvo::ui::PortWatcher ports(window, tarvo::ports::VirtualPortFolder());
 
-  // The program's own preferences: the files opened and saved last.
-  QSettings settings(QStringLiteral("tarvoConfig"), QStringLiteral("tarvoConfig"));
-  window.KeepRecentFiles(settings);
+  // The files opened and saved last, kept with the other preferences.
+  window.KeepRecentFiles(*preferences);
 
   window.show();
   // Opened once the window shows, so that a file with problems has the

@@ -15,7 +15,7 @@ std::vector<ControlDefinition> BuildInventory() {
       {.id = ctl::kNoSignalVibro,
        .key = "voice.no_signal_vibro",
        .kind = ControlKind::kCheckbox,
-       .caption = "Нет сигнала (вибро)"},
+       .caption = TARVO_TRANSLATE_NOOP("Controls", "Нет сигнала (вибро)")},
   };
   for (const SettingRow& row : SettingTable()) {
     c.insert(c.end(), row.controls.begin(), row.controls.end());

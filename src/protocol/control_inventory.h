@@ -53,14 +53,20 @@ struct ValueRule {
   TextCharset charset = TextCharset::kPrintableAscii;
 };
 
+// Marks a caption the window translates, in the translation's context, for
+// lupdate (which reads it as QT_TRANSLATE_NOOP); to the compiler it is the
+// text alone, so this layer needs nothing of Qt.
+#define TARVO_TRANSLATE_NOOP(context, text) text
+
 struct ControlDefinition {
   ControlId id = 0;
   // Stable name for files and scripts, grouped like the window's pages, in
   // lower case: "lora.dev_eui", "sensors.immobility.t1_s", "ble.siz_tags[0]".
   std::string_view key{};
   ControlKind kind = ControlKind::kEdit;
-  // A checkbox's own text (UTF-8). Edits and lists have none: the label
-  // beside them belongs to the page layout.
+  // A checkbox's own text (UTF-8), in Russian: the window shows it in the
+  // language chosen, as marked with TARVO_TRANSLATE_NOOP. Edits and lists
+  // have none: the label beside them belongs to the page layout.
   std::string_view caption{};
   int typingLimit = 0;              // edits; 0 = the control's default
   unsigned style = 0;               // edits; style:: bits

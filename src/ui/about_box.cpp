@@ -7,6 +7,7 @@
 
 #include "ui/device_change_notifier.h"
 #include "ui/page_builder.h"
+#include "ui/translated.h"
 
 #ifndef TARVO_VERSION
 #error "TARVO_VERSION must name the program's version"
@@ -16,7 +17,7 @@ namespace tarvo::ui {
 namespace {
 
 constexpr std::array<AboutBoxCaption, 9> kCaptions{{
-    {0, "О программе tarvoConfig"},
+    {0, QT_TRANSLATE_NOOP("AboutBox", "О программе tarvoConfig")},
     {about_box::kProgram, "tarvoConfig " TARVO_VERSION},
     {10001, "FW:"},
     {10002, "GSM:"},
@@ -24,7 +25,7 @@ constexpr std::array<AboutBoxCaption, 9> kCaptions{{
     {10004, "GNSS:"},
     {10005, "WiFi:"},
     {10006, "XNB:"},
-    {about_box::kOk, "ОК"},
+    {about_box::kOk, QT_TRANSLATE_NOOP("AboutBox", "ОК")},
 }};
 
 QString Qs(std::string_view text) {
@@ -33,7 +34,7 @@ QString Qs(std::string_view text) {
 
 QString Caption(int id) {
   for (const auto& caption : kCaptions) {
-    if (caption.id == id) return Qs(caption.text);
+    if (caption.id == id) return Translated(text_context::kAboutBox, caption.text);
   }
   return {};
 }

@@ -9,7 +9,7 @@ BusyStrip::BusyStrip(QWidget* parent)
       slot_(new QStackedWidget),
       progress_(new QLabel),
       bar_(new QProgressBar),
-      cancel_(new QPushButton(QStringLiteral("Отмена"))) {
+      cancel_(new QPushButton) {
   auto* line = new QHBoxLayout(this);
   line->setContentsMargins(0, 0, 0, 0);
   slot_->addWidget(progress_);
@@ -25,7 +25,12 @@ BusyStrip::BusyStrip(QWidget* parent)
     part->setSizePolicy(policy);
   }
   connect(cancel_, &QPushButton::clicked, this, &BusyStrip::cancelRequested);
+  RetranslateUi();
   Idle();
+}
+
+void BusyStrip::RetranslateUi() {
+  cancel_->setText(tr("Отмена"));
 }
 
 void BusyStrip::ShowProgress(const QString& text) {

@@ -29,6 +29,8 @@ class BusyStrip : public QWidget {
   // next paint.
   void StepPass(int n);
   void Idle();
+  // Sets "Отмена" in the language now shown.
+  void RetranslateUi();
 
   QPushButton& cancelButton() { return *cancel_; }
   QProgressBar& passBar() { return *bar_; }

@@ -7,6 +7,7 @@
 #include "profile/profile_values.h"
 #include "ui/control_snapshot.h"
 #include "ui/input_places.h"
+#include "ui/translated.h"
 #include "ui/window_layout.h"
 
 namespace tarvo::ui {
@@ -89,7 +90,7 @@ std::vector<const profile::ProfileSetting*> ChangeView::Show(const DeviceValues&
   }
   const auto pages = Pages();
   for (int i = 0; i < tabs_.count() && i < static_cast<int>(pages.size()); ++i) {
-    QString caption = Qs(pages[static_cast<std::size_t>(i)].caption);
+    QString caption = Translated(text_context::kPages, pages[static_cast<std::size_t>(i)].caption);
     if (markedPages.contains(i)) caption += QStringLiteral(" •");
     if (tabs_.tabText(i) != caption) tabs_.setTabText(i, caption);
   }

@@ -11,11 +11,6 @@ const QString kStoreKey = QStringLiteral("history/database");
 
 }  // namespace
 
-std::unique_ptr<QSettings> OpenPreferences() {
-  return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
-                                     QStringLiteral("tarvoconfig"), QStringLiteral("tarvoconfig"));
-}
-
 std::string SavedStoreChoice(const QSettings& preferences) {
   return preferences.value(kStoreKey).toString().toStdString();
 }

@@ -9,12 +9,9 @@
 #include <string>
 
 #include "history/store_target.h"
+#include "ui/preferences.h"
 
 namespace tarvo::ui {
-
-// The program's preferences (its own file, readable by its owner only once
-// written through SaveStoreChoice).
-std::unique_ptr<QSettings> OpenPreferences();
 
 // The connection string chosen; empty for the default file.
 std::string SavedStoreChoice(const QSettings& preferences);

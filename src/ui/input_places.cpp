@@ -3,35 +3,44 @@
 #include <algorithm>
 
 #include "protocol/control_inventory.h"
+#include "ui/translated.h"
 #include "ui/window_layout.h"
 
 namespace tarvo::ui {
 namespace {
 
-QString Qs(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 // Captions are stored with CR LF line breaks and a closing colon ("IMEI:"); a
 // name in a list runs on one line without it.
-QString OneLine(std::string_view caption) {
-  QString text = Qs(caption).replace(QStringLiteral("\r\n"), QStringLiteral(" ")).simplified();
+QString OneLine(const char* context, std::string_view caption) {
+  QString text = Translated(context, caption)
+                     .replace(QStringLiteral("\r\n"), QStringLiteral(" "))
+                     .simplified();
   if (text.endsWith(':')) text.chop(1);
   return text;
 }
 
-QString CaptionOf(const Page& page, const Section& section, const Row& row, const Field& field) {
-  if (field.label != 0) return OneLine(field.caption);
+// The field's own caption: its label, a checkbox's text, the label of the
+// field it completes, the frame around it, or the page.
+void TakeCaption(const Page& page, const Section& section, const Row& row, const Field& field,
+                 InputPlace& place) {
+  if (field.label != 0) {
+    place.caption = field.caption;
+    return;
+  }
   if (const auto* definition = protocol::FindControl(field.input);
       definition && !definition->caption.empty()) {
-    return OneLine(definition->caption);
+    place.caption = definition->caption;
+    place.checkboxCaption = true;
+    return;
   }
   // A list completing the field above it takes that field's name.
   for (const Field& other : row.fields) {
-    if (other.label != 0) return OneLine(other.caption);
+    if (other.label != 0) {
+      place.caption = other.caption;
+      return;
+    }
   }
-  if (section.group != 0) return OneLine(section.groupCaption);
-  return OneLine(page.caption);
+  place.caption = section.group != 0 ? section.groupCaption : page.caption;
 }
 
 std::vector<InputPlace> FindPlaces() {
@@ -42,12 +51,11 @@ std::vector<InputPlace> FindPlaces() {
       for (const Row& row : section.rows) {
         for (const Field& field : row.fields) {
           if (field.input == 0) continue;
-          QString caption = CaptionOf(pages[p], section, row, field);
+          InputPlace place{field.input, static_cast<int>(p), field.label, {}, {}, false};
+          TakeCaption(pages[p], section, row, field, place);
           // Fields a frame groups (T1, T2...) are named with the frame.
-          if (section.group != 0 && row.fields.size() > 1) {
-            caption = OneLine(section.groupCaption) + QStringLiteral(", ") + caption;
-          }
-          places.push_back({field.input, static_cast<int>(p), field.label, caption});
+          if (section.group != 0 && row.fields.size() > 1) place.frame = section.groupCaption;
+          places.push_back(place);
         }
       }
     }
@@ -69,11 +77,18 @@ const InputPlace* PlaceOf(protocol::ControlId input) {
   return it != places.end() ? &*it : nullptr;
 }
 
+QString PlaceCaption(const InputPlace& place) {
+  QString caption = OneLine(place.checkboxCaption ? text_context::kControls : text_context::kPages,
+                            place.caption);
+  if (place.frame.empty()) return caption;
+  return OneLine(text_context::kPages, place.frame) + QStringLiteral(", ") + caption;
+}
+
 QString PlaceText(const InputPlace& place) {
   const auto pages = Pages();
-  if (place.page < 0 || place.page >= static_cast<int>(pages.size())) return place.caption;
-  return OneLine(pages[static_cast<std::size_t>(place.page)].caption) + QStringLiteral(": ") +
-         place.caption;
+  if (place.page < 0 || place.page >= static_cast<int>(pages.size())) return PlaceCaption(place);
+  return OneLine(text_context::kPages, pages[static_cast<std::size_t>(place.page)].caption) +
+         QStringLiteral(": ") + PlaceCaption(place);
 }
 
 }  // namespace tarvo::ui

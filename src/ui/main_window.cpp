@@ -33,11 +33,14 @@
 #include "ui/configuration_file.h"
 #include "ui/control_snapshot.h"
 #include "ui/input_places.h"
+#include "ui/language_menu.h"
 #include "ui/page_builder.h"
+#include "ui/page_texts.h"
 #include "ui/port_dialog.h"
 #include "ui/recent_files.h"
 #include "ui/setting_search.h"
 #include "ui/settings_write.h"
+#include "ui/translated.h"
 #include "ui/typed_edit.h"
 #include "ui/window_history.h"
 #include "ui/window_layout.h"
@@ -83,6 +86,7 @@ MainWindow::MainWindow(link::SerialChannel& channel, link::DeviceLink& link, QWi
                  Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
   BuildMenu();
   setCentralWidget(BuildCentral());
+  RetranslateUi();
   BindButtons();
   DisableDeviceButtons();
   // Not resizable: the window takes the size its contents ask for.
@@ -107,8 +111,6 @@ MainWindow::MainWindow(link::SerialChannel& channel, link::DeviceLink& link, QWi
 
   connectionStatus_ = new QLabel;
   changesStatus_ = new QLabel;
-  connectionStatus_->setAccessibleName(tr("Подключение"));
-  changesStatus_->setAccessibleName(tr("Изменения"));
   DescribeControl(*connectionStatus_, kConnectionStatusId);
   DescribeControl(*changesStatus_, kChangesStatusId);
   statusBar()->addWidget(connectionStatus_);
@@ -127,9 +129,10 @@ MainWindow::~MainWindow() {
 
 void MainWindow::BuildMenu() {
   for (const MenuPopup& popup : MenuBar()) {
-    QMenu* menu = menuBar()->addMenu(Qs(popup.caption));
+    QMenu* menu = menuBar()->addMenu(QString());
+    menuPopups_.push_back(menu);
     for (const MenuItem& item : popup.items) {
-      QAction* action = menu->addAction(Qs(item.caption));
+      QAction* action = menu->addAction(QString());
       action->setEnabled(item.enabledAtStart);
       action->setObjectName(QString::number(item.id));
       if (item.id == menu::kRecentFiles) action->setMenu(new QMenu(this));
@@ -161,6 +164,39 @@ void MainWindow::BuildMenu() {
           &QWidget::close);
 }
 
+void MainWindow::RetranslateUi() {
+  ApplyMenuTexts();
+  ApplyTabCaptions();
+  for (const Page& page : Pages()) ApplyPageTexts(page, controls_);
+  busyStrip_->RetranslateUi();
+  ShowHistoryStatus();
+  // The marks of change, the inputs' tooltips, the search field and the
+  // status bar's texts; not yet there while the constructor builds the rest.
+  if (changeView_) ShowChanges();
+}
+
+void MainWindow::ApplyMenuTexts() {
+  const auto popups = MenuBar();
+  for (std::size_t i = 0; i < popups.size(); ++i) {
+    menuPopups_[i]->setTitle(Translated(text_context::kMenu, popups[i].caption));
+    for (const MenuItem& item : popups[i].items) {
+      MenuAction(item.id)->setText(Translated(text_context::kMenu, item.caption));
+    }
+  }
+}
+
+void MainWindow::ApplyTabCaptions() {
+  const auto pages = Pages();
+  for (std::size_t i = 0; i < pages.size(); ++i) {
+    tabBar_->setTabText(static_cast<int>(i), Translated(text_context::kPages, pages[i].caption));
+  }
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::LanguageChange) RetranslateUi();
+  QMainWindow::changeEvent(event);
+}
+
 QWidget* MainWindow::BuildCentral() {
   auto* central = new QWidget;
   auto* column = new QVBoxLayout(central);
@@ -171,7 +207,7 @@ QWidget* MainWindow::BuildCentral() {
   controls_.Add(kTabBarId, tabBar_);
   controls_.Add(kLogPaneId, log_);
   for (const Page& page : Pages()) {
-    tabBar_->addTab(Qs(page.caption));
+    tabBar_->addTab(QString());
     pages_->addWidget(BuildPage(page, controls_));
   }
   connect(tabBar_, &QTabBar::currentChanged, pages_, &QStackedWidget::setCurrentIndex);
@@ -262,6 +298,14 @@ bool MainWindow::RunButton(protocol::ControlId id) {
         history_->Operation(portName_, *binding.entry, binding.index, *outcome, form_);
         ShowHistoryStatus();
       });
+}
+
+void MainWindow::OfferLanguages(LanguageSwitch& languages) {
+  QAction* item = MenuAction(menu::kLanguage);
+  QMenu* choices = MakeLanguageMenu(languages, this);
+  choices->setObjectName(QString::number(menu::kLanguage));
+  item->setMenu(choices);
+  item->setEnabled(true);
 }
 
 void MainWindow::RecordInto(WindowHistory& history) {
@@ -490,6 +534,8 @@ void MainWindow::ShowChanges() {
   const bool connected = MenuAction(menu::kReadAll)->isEnabled();
   MenuAction(menu::kWriteChanged)->setEnabled(connected && !changed_.empty());
   MenuAction(menu::kCompare)->setEnabled(connected);
+  connectionStatus_->setAccessibleName(tr("Подключение"));
+  changesStatus_->setAccessibleName(tr("Изменения"));
   changesStatus_->setText(changed_.empty() ? QString() : tr("Изменено: %1").arg(changed_.size()));
   if (portName_.empty()) {
     connectionStatus_->setText(tr("Не подключено"));

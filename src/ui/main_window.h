@@ -51,12 +51,14 @@
 class QAction;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QSettings;
 class QStackedWidget;
 class QTabBar;
 
 namespace tarvo::ui {
 
+class LanguageSwitch;
 class RecentFiles;
 class SettingSearch;
 class WindowHistory;
@@ -115,6 +117,10 @@ class MainWindow : public QMainWindow {
     replyTimeoutMs_ = replyTimeoutMs;
   }
 
+  // Lets the person switch the window's language from "Язык / Language";
+  // until then the item is disabled. `languages` outlives the window.
+  void OfferLanguages(LanguageSwitch& languages);
+
   // Records Connect, the page buttons' operations and the bulk passes in the
   // device history from now on; the status bar says when events wait
   // because the store cannot be written. `history` outlives the window.
@@ -162,10 +168,19 @@ class MainWindow : public QMainWindow {
   void operationFinished();
 
  protected:
+  void changeEvent(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
 
  private:
+  // Every text that stays on screen, set again in the language now shown:
+  // called once the widgets are built and at each QEvent::LanguageChange.
+  // Each kind of text has its function, walking the table it was built
+  // from; a text that is worked out (a mark, a count) is worked out there.
+  void RetranslateUi();
+  void ApplyMenuTexts();
+  void ApplyTabCaptions();
+
   struct Binding {
     const protocol::OperationEntry* entry = nullptr;
     int index = 0;
@@ -218,6 +233,7 @@ class MainWindow : public QMainWindow {
 
   WindowControls controls_;
   std::map<int, QAction*> menuActions_;
+  std::vector<QMenu*> menuPopups_;  // in the order of MenuBar()
   std::map<protocol::ControlId, Binding> bindings_;
   QTabBar* tabBar_ = nullptr;
   QStackedWidget* pages_ = nullptr;

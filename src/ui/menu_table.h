@@ -1,5 +1,7 @@
 // The main window's menu bar as data: popups, item ids, captions ("&" marks
 // the access key) and whether each item is enabled when the window opens.
+// The captions are Russian, marked QT_TRANSLATE_NOOP("Menu", ...); the
+// window shows them translated (text_context::kMenu).
 #pragma once
 
 #include <array>
@@ -25,6 +27,9 @@ inline constexpr int kRecentFiles = 32792;   // a submenu of the files opened or
 // Off where the history is not built; the history enables them.
 inline constexpr int kDeviceHistory = 32800;
 inline constexpr int kHistorySettings = 32801;
+// "Язык / Language", the same in every language: a submenu of the languages
+// (MainWindow::OfferLanguages).
+inline constexpr int kLanguage = 32810;
 }  // namespace menu
 
 struct MenuItem {

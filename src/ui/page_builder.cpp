@@ -29,34 +29,6 @@ QString Qs(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// Captions break their lines with CR LF as stored; on screen a line feed
-// does, and a spoken name runs on one line.
-QString DisplayText(std::string_view caption) {
-  return Qs(caption).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-}
-QString SpokenText(std::string_view caption) {
-  return DisplayText(caption).replace('\n', ' ').simplified();
-}
-
-std::string_view FieldCaption(const Field& field) {
-  if (field.label != 0) return field.caption;
-  const ControlDefinition* definition = protocol::FindControl(field.input);
-  return definition && definition->kind == ControlKind::kCheckbox ? definition->caption
-                                                                  : std::string_view{};
-}
-
-// The name a row's buttons announce: a single setting by its caption, a set
-// of fields by the frame around them.
-QString SettingName(const Page& page, const Section& section, const Row& row) {
-  if (row.fields.size() > 1 && section.group != 0) return SpokenText(section.groupCaption);
-  for (const Field& field : row.fields) {
-    const std::string_view caption = FieldCaption(field);
-    if (!caption.empty()) return SpokenText(caption);
-  }
-  if (section.group != 0) return SpokenText(section.groupCaption);
-  return SpokenText(page.caption);
-}
-
 TypingRules RulesOf(const ControlDefinition& definition) {
   namespace style = protocol::style;
   return {definition.typingLimit, (definition.style & style::kDigits) != 0,
@@ -91,7 +63,7 @@ QWidget* MakeInput(ControlId id) {
     case ControlKind::kEdit:
       return MakeEdit(*definition);
     case ControlKind::kCheckbox:
-      return new QCheckBox(Qs(definition->caption));
+      return new QCheckBox;
     case ControlKind::kList:
       return MakeList(*definition);
   }
@@ -125,9 +97,8 @@ class PageBuilder {
     return widget;
   }
 
-  QPushButton* MakeButton(const Button& button, std::string_view caption, const QString& name) {
-    auto* push = Register(button.id, new QPushButton(Qs(caption)));
-    push->setAccessibleName(name);
+  QPushButton* MakeButton(const Button& button) {
+    auto* push = Register(button.id, new QPushButton);
     push->setAutoDefault(false);
     controls_.deviceButtons().push_back(button.id);
     return push;
@@ -136,7 +107,7 @@ class PageBuilder {
   QWidget* BuildSection(const Section& section) {
     QWidget* frame = nullptr;
     if (section.group != 0) {
-      frame = Register(section.group, new QGroupBox(Qs(section.groupCaption)));
+      frame = Register(section.group, new QGroupBox);
     } else {
       frame = new QWidget;
     }
@@ -150,7 +121,7 @@ class PageBuilder {
   QHBoxLayout* BuildActions(const Section& section) {
     auto* line = new QHBoxLayout;
     for (const ActionButton& action : section.actions) {
-      line->addWidget(MakeButton(action.button, action.caption, SpokenText(action.caption)));
+      line->addWidget(MakeButton(action.button));
     }
     line->addStretch(1);
     return line;
@@ -165,7 +136,7 @@ class PageBuilder {
       const int column = i / perColumn;
       const int offset = column * kColumnsPerRowColumn;
       int& line = nextLine[static_cast<std::size_t>(column)];
-      line = PlaceRow(section, section.rows[static_cast<std::size_t>(i)], *grid, line, offset);
+      line = PlaceRow(section.rows[static_cast<std::size_t>(i)], *grid, line, offset);
     }
     for (int column = 0; column < section.columns; ++column) {
       grid->setColumnStretch(column * kColumnsPerRowColumn + kInputColumn, 1);
@@ -175,45 +146,35 @@ class PageBuilder {
   }
 
   // Places a row from grid line `line`; returns the line after it.
-  int PlaceRow(const Section& section, const Row& row, QGridLayout& grid, int line, int offset) {
-    const QString name = SettingName(page_, section, row);
+  int PlaceRow(const Row& row, QGridLayout& grid, int line, int offset) {
     const int first = line;
     if (row.arrangement == FieldArrangement::kColumns) {
       grid.addLayout(BuildColumns(row), line++, offset + kLabelColumn, 1, 2);
     } else {
-      for (const Field& field : row.fields) PlaceField(field, name, grid, line++, offset);
+      for (const Field& field : row.fields) PlaceField(field, grid, line++, offset);
     }
     const int buttonColumn = offset + kFirstButtonColumn;
     if (row.fields.empty()) grid.setColumnStretch(offset + kLabelColumn, 1);
     if (row.setAboveRead) {
-      grid.addWidget(MakeButton(row.set, kSetCaption, Named(kSetCaption, name)), first,
-                     buttonColumn);
-      grid.addWidget(MakeButton(row.read, kReadCaption, Named(kReadCaption, name)), first + 1,
-                     buttonColumn);
+      grid.addWidget(MakeButton(row.set), first, buttonColumn);
+      grid.addWidget(MakeButton(row.read), first + 1, buttonColumn);
       return std::max(line, first + 2);
     }
     // One pair of buttons for several fields stands beside all of them.
     const int lines = std::max(line - first, 1);
     if (row.read.id != 0) {
-      grid.addWidget(MakeButton(row.read, kReadCaption, Named(kReadCaption, name)), first,
-                     buttonColumn, lines, 1, Qt::AlignVCenter);
+      grid.addWidget(MakeButton(row.read), first, buttonColumn, lines, 1, Qt::AlignVCenter);
     }
     if (row.set.id != 0) {
-      grid.addWidget(MakeButton(row.set, kSetCaption, Named(kSetCaption, name)), first,
-                     buttonColumn + 1, lines, 1, Qt::AlignVCenter);
+      grid.addWidget(MakeButton(row.set), first, buttonColumn + 1, lines, 1, Qt::AlignVCenter);
     }
     return first + lines;
   }
 
-  static QString Named(std::string_view action, const QString& setting) {
-    return Qs(action) + QStringLiteral(": ") + setting;
-  }
-
-  void PlaceField(const Field& field, const QString& rowName, QGridLayout& grid, int line,
-                  int offset) {
+  void PlaceField(const Field& field, QGridLayout& grid, int line, int offset) {
     QWidget* input = Register(field.input, MakeInput(field.input));
     if (field.label != 0) {
-      auto* label = Register(field.label, new QLabel(DisplayText(field.caption)));
+      auto* label = Register(field.label, new QLabel);
       label->setBuddy(input);
       grid.addWidget(label, line, offset + kLabelColumn);
       grid.addWidget(input, line, offset + kInputColumn);
@@ -221,7 +182,6 @@ class PageBuilder {
       grid.addWidget(input, line, offset + kLabelColumn, 1, 2);
     } else {
       // A list that completes the field above it (the bracelet's type).
-      input->setAccessibleName(rowName);
       grid.addWidget(input, line, offset + kInputColumn);
     }
   }

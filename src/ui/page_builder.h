@@ -1,7 +1,9 @@
 // Builds the widgets of one page from its description (window_layout.h) and
 // the control table: labels with their inputs as buddies, group frames, the
 // read and set buttons, each control registered under its id and described
-// by it for accessibility and automation.
+// by it for accessibility and automation. The texts are set apart, by
+// ApplyPageTexts (page_texts.h), so that they can be set again in another
+// language.
 #pragma once
 
 #include <QWidget>

@@ -10,6 +10,7 @@
 #include "ports/open_port.h"
 #include "ui/device_change_notifier.h"
 #include "ui/page_builder.h"
+#include "ui/translated.h"
 
 namespace tarvo::ui {
 namespace {
@@ -22,7 +23,7 @@ QString Qs(std::string_view text) {
 
 QString Caption(int id) {
   for (const auto& caption : kPortDialogCaptions) {
-    if (caption.id == id) return Qs(caption.text);
+    if (caption.id == id) return Translated(text_context::kPortDialog, caption.text);
   }
   return {};
 }

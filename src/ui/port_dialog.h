@@ -39,17 +39,18 @@ inline constexpr int kOk = 20003;
 inline constexpr int kCancel = 20004;
 }  // namespace port_dialog
 
+// Russian, shown translated (text_context::kPortDialog).
 struct PortDialogCaption {
   int id;  // 0: the dialog's title
   std::string_view text;
 };
 
 inline constexpr std::array<PortDialogCaption, 5> kPortDialogCaptions{{
-    {0, "Выбор COM-порта"},
-    {port_dialog::kListLabel, "Список:"},
-    {port_dialog::kRefresh, "Обновить"},
-    {port_dialog::kOk, "ОК"},
-    {port_dialog::kCancel, "Отмена"},
+    {0, QT_TRANSLATE_NOOP("PortDialog", "Выбор COM-порта")},
+    {port_dialog::kListLabel, QT_TRANSLATE_NOOP("PortDialog", "Список:")},
+    {port_dialog::kRefresh, QT_TRANSLATE_NOOP("PortDialog", "Обновить")},
+    {port_dialog::kOk, QT_TRANSLATE_NOOP("PortDialog", "ОК")},
+    {port_dialog::kCancel, QT_TRANSLATE_NOOP("PortDialog", "Отмена")},
 }};
 
 // How "ОК" ended.

@@ -28,13 +28,13 @@ SettingSearch::SettingSearch(std::function<void(protocol::ControlId)> show, QWid
     : QLineEdit(parent), show_(std::move(show)) {
   DescribeControl(*this, kSearchFieldId);
   setClearButtonEnabled(true);
-  auto* model = new QStandardItemModel(this);
+  model_ = new QStandardItemModel(this);
   for (const InputPlace& place : InputPlaces()) {
-    auto* item = new QStandardItem(OfferText(place));
+    auto* item = new QStandardItem;
     item->setData(place.input, Qt::UserRole);
-    model->appendRow(item);
+    model_->appendRow(item);
   }
-  completer_ = new QCompleter(model, this);
+  completer_ = new QCompleter(model_, this);
   completer_->setCaseSensitivity(Qt::CaseInsensitive);
   completer_->setFilterMode(Qt::MatchContains);
   completer_->setMaxVisibleItems(12);
@@ -48,6 +48,13 @@ SettingSearch::SettingSearch(std::function<void(protocol::ControlId)> show, QWid
 void SettingSearch::ShowTexts() {
   setPlaceholderText(tr("Поиск настройки"));
   setAccessibleName(tr("Поиск настройки"));
+  // The offers in the language shown; rewritten only when it changed.
+  const auto& places = InputPlaces();
+  for (int row = 0; row < model_->rowCount() && row < static_cast<int>(places.size()); ++row) {
+    QStandardItem* item = model_->item(row);
+    const QString text = OfferText(places[static_cast<std::size_t>(row)]);
+    if (item->text() != text) item->setText(text);
+  }
 }
 
 std::vector<protocol::ControlId> SettingSearch::Matches(const QString& text) {

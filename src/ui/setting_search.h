@@ -9,6 +9,7 @@
 #include "protocol/form.h"
 
 class QCompleter;
+class QStandardItemModel;
 
 namespace tarvo::ui {
 
@@ -21,14 +22,15 @@ class SettingSearch : public QLineEdit {
   // The inputs the text matches, in page order.
   static std::vector<protocol::ControlId> Matches(const QString& text);
 
-  // The texts that do not come from the pages; again on a change of
-  // language.
+  // The placeholder and the offers in the language shown; again on a
+  // change of language.
   void ShowTexts();
 
  private:
   void Go();
 
   std::function<void(protocol::ControlId)> show_;
+  QStandardItemModel* model_;
   QCompleter* completer_;
 };
 

@@ -1,5 +1,6 @@
 #include "ui/window_history.h"
 
+#include <QCoreApplication>
 #include <optional>
 
 #include "history/recorder.h"
@@ -73,7 +74,9 @@ void WindowHistory::Versions(const std::string& port, const protocol::VersionLab
 QString WindowHistory::StatusText() const {
   const auto status = state_->recorder->Status();
   if (!status.NotRecorded()) return {};
-  return QString::fromStdString(status.WindowText());
+  return QCoreApplication::translate("tarvo::ui::WindowHistory",
+                                     "История: не записано, %1 в очереди")
+      .arg(status.queued);
 }
 
 std::string WindowHistory::UnitImei() const {

@@ -1,5 +1,6 @@
 #include "ui/window_layout.h"
 
+#include <QtGlobal>
 #include <algorithm>
 #include <array>
 
@@ -25,7 +26,10 @@ Row Setting(Field field, Button read, Button set = {}) {
 // The eight PPE tag rows: label, MAC edit, read, set at ids 1500 + 4n.
 std::vector<Row> SizTagRows() {
   static constexpr std::array<std::string_view, 8> kCaptions{
-      "СИЗ 1:", "СИЗ 2:", "СИЗ 3:", "СИЗ 4:", "СИЗ 5:", "СИЗ 6:", "СИЗ 7:", "СИЗ 8:"};
+      QT_TRANSLATE_NOOP("Pages", "СИЗ 1:"), QT_TRANSLATE_NOOP("Pages", "СИЗ 2:"),
+      QT_TRANSLATE_NOOP("Pages", "СИЗ 3:"), QT_TRANSLATE_NOOP("Pages", "СИЗ 4:"),
+      QT_TRANSLATE_NOOP("Pages", "СИЗ 5:"), QT_TRANSLATE_NOOP("Pages", "СИЗ 6:"),
+      QT_TRANSLATE_NOOP("Pages", "СИЗ 7:"), QT_TRANSLATE_NOOP("Pages", "СИЗ 8:")};
   std::vector<Row> rows;
   for (int n = 0; n < 8; ++n) {
     const ControlId label = 1500 + 4 * n;
@@ -39,24 +43,29 @@ std::vector<Row> SizTagRows() {
 std::vector<Page> BuildPages() {
   std::vector<Page> pages;
 
-  pages.push_back({"Общее",
+  pages.push_back({QT_TRANSLATE_NOOP("Pages", "Общее"),
                    {{.rows = {Setting(Bare(ctl::kMasterFlag), {601, "GetMasterFlag"},
                                       {602, "SetMasterFlag"})}}}});
 
   pages.push_back(
-      {"Голос",
+      {QT_TRANSLATE_NOOP("Pages", "Голос"),
        {{.rows =
              {
-                 Setting(Labelled(1002, "Номер 1:", ctl::kGreenButtonNumber),
+                 Setting(Labelled(1002, QT_TRANSLATE_NOOP("Pages", "Номер 1:"),
+                                  ctl::kGreenButtonNumber),
                          {1006, "GetButtonNumber", 0}, {1007, "SetButtonNumber", 0}),
-                 Setting(Labelled(1003, "Номер 2:", ctl::kRedButtonNumber),
-                         {1008, "GetButtonNumber", 1}, {1009, "SetButtonNumber", 1}),
-                 Setting(Labelled(1010, "Громкость (голос): [0 .. 5]:", ctl::kVoiceVolume),
+                 Setting(
+                     Labelled(1003, QT_TRANSLATE_NOOP("Pages", "Номер 2:"), ctl::kRedButtonNumber),
+                     {1008, "GetButtonNumber", 1}, {1009, "SetButtonNumber", 1}),
+                 Setting(Labelled(1010, QT_TRANSLATE_NOOP("Pages", "Громкость (голос): [0 .. 5]:"),
+                                  ctl::kVoiceVolume),
                          {1014, "GetVolume", 0}, {1015, "SetVolume", 0}),
-                 Setting(Labelled(1011, "Громкость (звук): [0 .. 5]:", ctl::kToneVolume),
+                 Setting(Labelled(1011, QT_TRANSLATE_NOOP("Pages", "Громкость (звук): [0 .. 5]:"),
+                                  ctl::kToneVolume),
                          {1016, "GetVolume", 1}, {1017, "SetVolume", 1}),
-                 Setting(Labelled(1018, "Микрофон [0 .. 5]:", ctl::kMicGain), {1020, "GetMicGain"},
-                         {1021, "SetMicGain"}),
+                 Setting(Labelled(1018, QT_TRANSLATE_NOOP("Pages", "Микрофон [0 .. 5]:"),
+                                  ctl::kMicGain),
+                         {1020, "GetMicGain"}, {1021, "SetMicGain"}),
                  Setting(Labelled(1022, "IMEI:", ctl::kImei), {1024, "GetImei"}),
                  // A setting the device has no command for: its buttons run nothing.
                  Setting(Bare(ctl::kNoSignalVibro), {1029}, {1030}),
@@ -76,36 +85,43 @@ std::vector<Page> BuildPages() {
         {1016, 1030}}});
 
   pages.push_back(
-      {"Данные",
+      {QT_TRANSLATE_NOOP("Pages", "Данные"),
        {
            {.rows =
                 {
                     Setting(Labelled(1100, "ID:", ctl::kDeviceId), {1102, "GetDeviceId"}),
                     Setting(Bare(ctl::kServerAckFlag), {1104, "GetServerAckFlag"},
                             {1105, "SetServerAckFlag"}),
-                    Setting(Labelled(1106, "Период отправки данных\r\n   на сервер (10~180сек):",
-                                     ctl::kDataPeriod),
+                    Setting(Labelled(
+                                1106,
+                                QT_TRANSLATE_NOOP(
+                                    "Pages", "Период отправки данных\r\n   на сервер (10~180сек):"),
+                                ctl::kDataPeriod),
                             {1108, "GetDataPeriod"}, {1109, "SetDataPeriod"}),
                 }},
            {.group = 1110,
-            .groupCaption = "Точка доступа",
-            .rows = {Setting(Labelled(1111, "Имя (APN):", ctl::kApn), {1113, "GetApn"},
-                             {1114, "SetApn"})}},
+            .groupCaption = QT_TRANSLATE_NOOP("Pages", "Точка доступа"),
+            .rows = {Setting(Labelled(1111, QT_TRANSLATE_NOOP("Pages", "Имя (APN):"), ctl::kApn),
+                             {1113, "GetApn"}, {1114, "SetApn"})}},
            {.group = 1115,
             .groupCaption = "MQTT",
             .rows =
                 {
-                    Setting(Labelled(1116, "Брокер:", ctl::kMqttBroker), {1118, "GetMqttBroker"},
-                            {1119, "SetMqttBroker"}),
-                    Setting(Labelled(1120, "Имя пользователя:", ctl::kMqttUsername),
+                    Setting(Labelled(1116, QT_TRANSLATE_NOOP("Pages", "Брокер:"), ctl::kMqttBroker),
+                            {1118, "GetMqttBroker"}, {1119, "SetMqttBroker"}),
+                    Setting(Labelled(1120, QT_TRANSLATE_NOOP("Pages", "Имя пользователя:"),
+                                     ctl::kMqttUsername),
                             {1122, "GetMqttUsername"}, {1123, "SetMqttUsername"}),
-                    Setting(Labelled(1124, "Пароль:", ctl::kMqttPassword),
-                            {1126, "GetMqttPassword"}, {1127, "SetMqttPassword"}),
-                    Setting(Labelled(1128, "Порт:", ctl::kMqttPort), {1130, "GetMqttPort"},
-                            {1131, "SetMqttPort"}),
-                    Setting(Labelled(1132, "Топик(подписка):", ctl::kMqttTopicSub),
+                    Setting(
+                        Labelled(1124, QT_TRANSLATE_NOOP("Pages", "Пароль:"), ctl::kMqttPassword),
+                        {1126, "GetMqttPassword"}, {1127, "SetMqttPassword"}),
+                    Setting(Labelled(1128, QT_TRANSLATE_NOOP("Pages", "Порт:"), ctl::kMqttPort),
+                            {1130, "GetMqttPort"}, {1131, "SetMqttPort"}),
+                    Setting(Labelled(1132, QT_TRANSLATE_NOOP("Pages", "Топик(подписка):"),
+                                     ctl::kMqttTopicSub),
                             {1134, "GetMqttTopic", 0}, {1135, "SetMqttTopic", 0}),
-                    Setting(Labelled(1136, "Топик(публикация):", ctl::kMqttTopicPub),
+                    Setting(Labelled(1136, QT_TRANSLATE_NOOP("Pages", "Топик(публикация):"),
+                                     ctl::kMqttTopicPub),
                             {1138, "GetMqttTopic", 1}, {1139, "SetMqttTopic", 1}),
                 }},
        }});
@@ -118,8 +134,11 @@ std::vector<Page> BuildPages() {
              Setting(Bare(ctl::kLoraServerAckFlag), {1204, "GetLoraServerAckFlag"},
                      {1205, "SetLoraServerAckFlag"}),
              {.fields = {Bare(ctl::kLoraHopFlag),
-                         Labelled(1209, "Период отправки данных с ретрансляцией (10~180сек):",
-                                  ctl::kLoraHopPeriod)},
+                         Labelled(
+                             1209,
+                             QT_TRANSLATE_NOOP(
+                                 "Pages", "Период отправки данных с ретрансляцией (10~180сек):"),
+                             ctl::kLoraHopPeriod)},
               .read = {1207, "GetLoraHopData"},
               .set = {1208, "SetLoraHopData"}},
              Setting(Labelled(1211, "DEV_EUI:", ctl::kLoraDevEui), {1213, "GetLoraDevEui"},
@@ -128,19 +147,20 @@ std::vector<Page> BuildPages() {
                      {1219, "SetLoraAppEui"}),
              Setting(Labelled(1220, "APP_KEY:", ctl::kLoraAppKey), {1222, "GetLoraAppKey"},
                      {1223, "SetLoraAppKey"}),
-             Setting(Labelled(1231, "Частотный план:", ctl::kLoraBand), {1233, "GetLoraBand"},
-                     {1234, "SetLoraBand"}),
+             Setting(Labelled(1231, QT_TRANSLATE_NOOP("Pages", "Частотный план:"), ctl::kLoraBand),
+                     {1233, "GetLoraBand"}, {1234, "SetLoraBand"}),
          }}}});
 
-  pages.push_back({"WiFi",
-                   {{.rows = {
-                         Setting(Bare(ctl::kWifiEnableFlag), {1301, "GetWifiEnableFlag"},
-                                 {1302, "SetWifiEnableFlag"}),
-                         Setting(Labelled(1303, "SSID:", ctl::kWifiSsid), {1305, "GetWifiSsid"},
-                                 {1306, "SetWifiSsid"}),
-                         Setting(Labelled(1307, "Пароль:", ctl::kWifiPwd), {1309, "GetWifiPwd"},
-                                 {1310, "SetWifiPwd"}),
-                     }}}});
+  pages.push_back(
+      {"WiFi",
+       {{.rows = {
+             Setting(Bare(ctl::kWifiEnableFlag), {1301, "GetWifiEnableFlag"},
+                     {1302, "SetWifiEnableFlag"}),
+             Setting(Labelled(1303, "SSID:", ctl::kWifiSsid), {1305, "GetWifiSsid"},
+                     {1306, "SetWifiSsid"}),
+             Setting(Labelled(1307, QT_TRANSLATE_NOOP("Pages", "Пароль:"), ctl::kWifiPwd),
+                     {1309, "GetWifiPwd"}, {1310, "SetWifiPwd"}),
+         }}}});
 
   pages.push_back({"XNB",
                    {{.rows = {
@@ -155,48 +175,63 @@ std::vector<Page> BuildPages() {
            {.rows = SizTagRows(), .columns = 2},
            {.rows =
                 {
-                    Setting(Labelled(1532, "СИЗ rssi [-128 .. 127 dBm]:", ctl::kSizRssi),
-                            {1534, "GetSizRssi"}, {1535, "SetSizRssi"}),
-                    {.fields = {Labelled(1536, "Браслет:", ctl::kBraceletMac),
-                                Bare(ctl::kBraceletType),
-                                Labelled(1541, "Период считывания данных с браслета (1~60мин):",
-                                         ctl::kBraceletPeriod)},
+                    Setting(
+                        Labelled(1532, QT_TRANSLATE_NOOP("Pages", "СИЗ rssi [-128 .. 127 dBm]:"),
+                                 ctl::kSizRssi),
+                        {1534, "GetSizRssi"}, {1535, "SetSizRssi"}),
+                    {.fields =
+                         {Labelled(1536, QT_TRANSLATE_NOOP("Pages", "Браслет:"), ctl::kBraceletMac),
+                          Bare(ctl::kBraceletType),
+                          Labelled(1541,
+                                   QT_TRANSLATE_NOOP(
+                                       "Pages", "Период считывания данных с браслета (1~60мин):"),
+                                   ctl::kBraceletPeriod)},
                      .read = {1539, "GetBracelet"},
                      .set = {1540, "SetBracelet"}},
                     Setting(Labelled(1543, "NameSpace:", ctl::kBleNamespace),
                             {1545, "GetBleNamespace"}, {1546, "SetBleNamespace"}),
-                    Setting(Labelled(1547, "Время сканирования BLE (1~8сек):", ctl::kBleScanTime),
+                    Setting(Labelled(1547,
+                                     QT_TRANSLATE_NOOP("Pages", "Время сканирования BLE (1~8сек):"),
+                                     ctl::kBleScanTime),
                             {1549, "GetBlePeriod"}, {1550, "SetBleScanTime"}),
                 }},
        }});
 
   pages.push_back(
-      {"Датчики(внутр.)",
+      {QT_TRANSLATE_NOOP("Pages", "Датчики(внутр.)"),
        {
            {.group = 1600,
-            .groupCaption = "Обездвиженность",
+            .groupCaption = QT_TRANSLATE_NOOP("Pages", "Обездвиженность"),
             .rows = {{.fields = {Bare(ctl::kImmobilityEnable),
-                                 Labelled(1602, "T1 (0-7200сек.)", ctl::kImmobilityT1),
-                                 Labelled(1604, "T2 (0-7200сек.)", ctl::kImmobilityT2),
-                                 Labelled(1606, "T3 (0-7200сек.)", ctl::kImmobilityT3),
-                                 Labelled(1608, "T (0-600сек.)", ctl::kImmobilityT),
+                                 Labelled(1602, QT_TRANSLATE_NOOP("Pages", "T1 (0-7200сек.)"),
+                                          ctl::kImmobilityT1),
+                                 Labelled(1604, QT_TRANSLATE_NOOP("Pages", "T2 (0-7200сек.)"),
+                                          ctl::kImmobilityT2),
+                                 Labelled(1606, QT_TRANSLATE_NOOP("Pages", "T3 (0-7200сек.)"),
+                                          ctl::kImmobilityT3),
+                                 Labelled(1608, QT_TRANSLATE_NOOP("Pages", "T (0-600сек.)"),
+                                          ctl::kImmobilityT),
                                  Bare(ctl::kImmobilityHorizontal)},
                       .read = {1610, "GetImmobilitySettings"},
                       .set = {1611, "SetImmobilitySettings"},
                       .setAboveRead = true}}},
            {.group = 1613,
-            .groupCaption = "Удар/Перегрузка",
+            .groupCaption = QT_TRANSLATE_NOOP("Pages", "Удар/Перегрузка"),
             .rows = {{.fields = {Bare(ctl::kShockEnable),
-                                 Labelled(1615, "Порог\r\nсрабатывания\r\n[1g .. 15g]:",
+                                 Labelled(1615,
+                                          QT_TRANSLATE_NOOP(
+                                              "Pages", "Порог\r\nсрабатывания\r\n[1g .. 15g]:"),
                                           ctl::kShockThreshold)},
                       .read = {1618, "GetShockSettings"},
                       .set = {1617, "SetShockSettings"},
                       .setAboveRead = true}},
             .placement = Placement::kBeside},
            {.group = 1619,
-            .groupCaption = "Падение",
+            .groupCaption = QT_TRANSLATE_NOOP("Pages", "Падение"),
             .rows = {{.fields = {Bare(ctl::kFfallEnable),
-                                 Labelled(1621, "Порог\r\nсрабатывания\r\n[1м .. 5м]:",
+                                 Labelled(1621,
+                                          QT_TRANSLATE_NOOP("Pages",
+                                                            "Порог\r\nсрабатывания\r\n[1м .. 5м]:"),
                                           ctl::kFfallHeight)},
                       .read = {1624, "GetFfallSettings"},
                       .set = {1623, "SetFfallSettings"},
@@ -206,19 +241,24 @@ std::vector<Page> BuildPages() {
        {{1600, 1616}, {1618, 1618}, {1617, 1617}, {1619, 1622}, {1624, 1624}, {1623, 1623}}});
 
   pages.push_back(
-      {"Датчики(внеш.)",
+      {QT_TRANSLATE_NOOP("Pages", "Датчики(внеш.)"),
        {
            {.group = 1701,
-            .groupCaption = "Газоанализатор",
-            .rows = {{.fields = {Labelled(1702, "MAC-адрес:", ctl::kGasAnalyzerMac),
-                                 Labelled(1704, "Тип:", ctl::kGasAnalyzerType),
-                                 Labelled(1706, "Период (1~60мин):", ctl::kGasAnalyzerPeriod)},
+            .groupCaption = QT_TRANSLATE_NOOP("Pages", "Газоанализатор"),
+            .rows = {{.fields = {Labelled(1702, QT_TRANSLATE_NOOP("Pages", "MAC-адрес:"),
+                                          ctl::kGasAnalyzerMac),
+                                 Labelled(1704, QT_TRANSLATE_NOOP("Pages", "Тип:"),
+                                          ctl::kGasAnalyzerType),
+                                 Labelled(1706, QT_TRANSLATE_NOOP("Pages", "Период (1~60мин):"),
+                                          ctl::kGasAnalyzerPeriod)},
                       .set = {1708, "SetGasAnalyzerData"}}}},
            {.group = 1709,
-            .groupCaption = "Токен",
-            .rows = {{.fields = {Labelled(1710, "MAC-адрес:", ctl::kTokenMac),
-                                 Labelled(1712, "Тип:", ctl::kTokenType),
-                                 Labelled(1714, "Вкл/Выкл (0~1):", ctl::kTokenOnOff)},
+            .groupCaption = QT_TRANSLATE_NOOP("Pages", "Токен"),
+            .rows = {{.fields =
+                          {Labelled(1710, QT_TRANSLATE_NOOP("Pages", "MAC-адрес:"), ctl::kTokenMac),
+                           Labelled(1712, QT_TRANSLATE_NOOP("Pages", "Тип:"), ctl::kTokenType),
+                           Labelled(1714, QT_TRANSLATE_NOOP("Pages", "Вкл/Выкл (0~1):"),
+                                    ctl::kTokenOnOff)},
                       .set = {1716, "SetTokenData"}}},
             .placement = Placement::kBeside},
            // One read fills both groups; its button stands alone below them.
@@ -230,36 +270,35 @@ std::vector<Page> BuildPages() {
                    {{.rows = {Setting(Bare(ctl::kGnssAlwaysFlag), {1901, "GetGnssAlwaysFlag"},
                                       {1902, "SetGnssAlwaysFlag"})}}}});
 
-  pages.push_back({"Сервис",
-                   {
-                       {.group = 2000,
-                        .groupCaption = "MMI тесты",
-                        .rows = {},
-                        .actions = {{{2001, "ToggleLed", 0}, "LED 1"},
-                                    {{2002, "ToggleLed", 1}, "LED 2"},
-                                    {{2003, "SwitchOnVoice"}, "Звук"},
-                                    {{2004, "SwitchOnVibro"}, "Вибро"}}},
-                       {.group = 2005,
-                        .groupCaption = "Logs",
-                        .rows = {{.fields = {Bare(ctl::kLogGsmLl),     Bare(ctl::kLogGsmLlRx),
-                                             Bare(ctl::kLogGsmLlTx),   Bare(ctl::kLogGsm),
-                                             Bare(ctl::kLogWifiLl),    Bare(ctl::kLogWifiLlRx),
-                                             Bare(ctl::kLogWifiLlTx),  Bare(ctl::kLogWifi),
-                                             Bare(ctl::kLogXnbLl),     Bare(ctl::kLogXnbLlRx),
-                                             Bare(ctl::kLogXnbLlTx),   Bare(ctl::kLogXnb),
-                                             Bare(ctl::kLogLbleLl),    Bare(ctl::kLogLbleLlRx),
-                                             Bare(ctl::kLogLbleLlTx),  Bare(ctl::kLogLble),
-                                             Bare(ctl::kLogGnssLl),    Bare(ctl::kLogGnssLlRx),
-                                             Bare(ctl::kLogGnssLlTx),  Bare(ctl::kLogGnss),
-                                             Bare(ctl::kLogBle),       Bare(ctl::kLogLora),
-                                             Bare(ctl::kLogSens),      Bare(ctl::kLogDisp),
-                                             Bare(ctl::kLogSaveInFile)},
-                                  .read = {2027, "GetLogFlags"},
-                                  .set = {2028, "SetLogFlags"},
-                                  .arrangement = FieldArrangement::kColumns,
-                                  .columnHeights = {4, 4, 4, 4, 4, 2, 2, 1}}}},
-                   },
-                   {{2000, 2013}, {2029, 2032}, {2014, 2028}}});
+  pages.push_back(
+      {QT_TRANSLATE_NOOP("Pages", "Сервис"),
+       {
+           {.group = 2000,
+            .groupCaption = QT_TRANSLATE_NOOP("Pages", "MMI тесты"),
+            .rows = {},
+            .actions = {{{2001, "ToggleLed", 0}, "LED 1"},
+                        {{2002, "ToggleLed", 1}, "LED 2"},
+                        {{2003, "SwitchOnVoice"}, QT_TRANSLATE_NOOP("Pages", "Звук")},
+                        {{2004, "SwitchOnVibro"}, QT_TRANSLATE_NOOP("Pages", "Вибро")}}},
+           {.group = 2005,
+            .groupCaption = "Logs",
+            .rows =
+                {{.fields =
+                      {Bare(ctl::kLogGsmLl),     Bare(ctl::kLogGsmLlRx),  Bare(ctl::kLogGsmLlTx),
+                       Bare(ctl::kLogGsm),       Bare(ctl::kLogWifiLl),   Bare(ctl::kLogWifiLlRx),
+                       Bare(ctl::kLogWifiLlTx),  Bare(ctl::kLogWifi),     Bare(ctl::kLogXnbLl),
+                       Bare(ctl::kLogXnbLlRx),   Bare(ctl::kLogXnbLlTx),  Bare(ctl::kLogXnb),
+                       Bare(ctl::kLogLbleLl),    Bare(ctl::kLogLbleLlRx), Bare(ctl::kLogLbleLlTx),
+                       Bare(ctl::kLogLble),      Bare(ctl::kLogGnssLl),   Bare(ctl::kLogGnssLlRx),
+                       Bare(ctl::kLogGnssLlTx),  Bare(ctl::kLogGnss),     Bare(ctl::kLogBle),
+                       Bare(ctl::kLogLora),      Bare(ctl::kLogSens),     Bare(ctl::kLogDisp),
+                       Bare(ctl::kLogSaveInFile)},
+                  .read = {2027, "GetLogFlags"},
+                  .set = {2028, "SetLogFlags"},
+                  .arrangement = FieldArrangement::kColumns,
+                  .columnHeights = {4, 4, 4, 4, 4, 2, 2, 1}}}},
+       },
+       {{2000, 2013}, {2029, 2032}, {2014, 2028}}});
 
   return pages;
 }

@@ -2,9 +2,12 @@
 // they stand in rows, the labels and group frames around them, and what each
 // push button runs. Value-holding controls (edits, checkboxes, lists) are
 // named here by id only; what they are is in the control table of protocol/.
-// The window, its tests and automation all read this one description.
+// The window, its tests and automation all read this one description. The
+// captions are Russian, marked QT_TRANSLATE_NOOP("Pages", ...) where they are
+// Russian words; the window shows them translated (text_context::kPages).
 #pragma once
 
+#include <QtGlobal>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -85,8 +88,8 @@ inline constexpr ControlId kSearchFieldId = 502;
 inline constexpr ControlId kConnectionStatusId = 503;
 inline constexpr ControlId kChangesStatusId = 504;
 
-inline constexpr std::string_view kReadCaption = "Считать";
-inline constexpr std::string_view kSetCaption = "Установить";
+inline constexpr std::string_view kReadCaption = QT_TRANSLATE_NOOP("Pages", "Считать");
+inline constexpr std::string_view kSetCaption = QT_TRANSLATE_NOOP("Pages", "Установить");
 
 // The eleven pages, in tab order.
 std::span<const Page> Pages();

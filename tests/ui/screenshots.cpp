@@ -1,11 +1,13 @@
 // Writes PNGs of the window into the folder named on the command line, at the
-// scale the platform gives (QT_SCALE_FACTOR): every page (page-NN@Sx.png),
-// then, against the simulated device, the "Конфигурирование" menu once
-// connected, a read of all settings under way with its progress bar, a page
-// it filled, the port dialog and the about box, where the history is built
-// the unit's history and the history settings, then a page with changes the
-// device has not got and the comparison with the device. scripts/screenshots
-// runs it at scale 1 and 2.
+// scale the platform gives (QT_SCALE_FACTOR) and in the language
+// TARVOCONFIG_LANGUAGE names (Russian when it names none): every page
+// (page-NN-LANG@Sx.png), the "Файл" menu, then, against the simulated device,
+// the "Конфигурирование" menu once connected, a read of all settings under
+// way with its progress bar, a page it filled, the port dialog and the about
+// box, where the history is built the unit's history and the history
+// settings, then a page with changes the device has not got and the
+// comparison with the device. scripts/screenshots runs it at scale 1 and 2 in
+// each language.
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
@@ -13,6 +15,7 @@
 #include <QMenuBar>
 #include <QPixmap>
 #include <QProgressBar>
+#include <QSettings>
 #include <QTabBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -28,6 +31,7 @@
 #include "ui/about_box.h"
 #include "ui/choose_port.h"
 #include "ui/compare_dialog.h"
+#include "ui/language.h"
 #include "ui/main_window.h"
 #include "ui/menu_table.h"
 #include "ui/port_dialog.h"
@@ -41,11 +45,15 @@
 
 namespace {
 
+// The language the pictures are taken in, for their names.
+QString gLanguage;
+
 bool Save(QWidget& widget, const QDir& folder, const QString& stem) {
   QApplication::processEvents();
   const QPixmap shot = widget.grab();
   const long scale = std::lround(shot.devicePixelRatio());
-  const QString path = folder.filePath(QStringLiteral("%1@%2x.png").arg(stem).arg(scale));
+  const QString path =
+      folder.filePath(QStringLiteral("%1-%2@%3x.png").arg(stem, gLanguage).arg(scale));
   if (!shot.save(path)) {
     std::fprintf(stderr, "ui_screenshots: cannot write %s\n", qPrintable(path));
     return false;
@@ -74,10 +82,25 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "ui_screenshots: cannot make %s\n", argv[1]);
     return 1;
   }
+  // The person's own preferences are left alone.
+  QTemporaryDir preferencesFolder;
+  QSettings preferences(preferencesFolder.filePath(QStringLiteral("tarvoConfig.conf")),
+                        QSettings::IniFormat);
+  tarvo::ui::LanguageSwitch languages(preferences);
+  const tarvo::ui::Language* asked =
+      tarvo::ui::FindLanguage(qgetenv("TARVOCONFIG_LANGUAGE").toStdString());
+  if (!languages.Apply(asked ? asked->code : tarvo::ui::kSourceLanguage)) {
+    std::fprintf(stderr, "ui_screenshots: the translation cannot be loaded\n");
+    return 1;
+  }
+  gLanguage = QString::fromUtf8(languages.current().data(),
+                                static_cast<qsizetype>(languages.current().size()));
+
   using tarvo::ui::menu::kReadAll;
   tarvo::link::SerialChannel channel;
   tarvo::link::DeviceLink link(channel);
   tarvo::ui::MainWindow window(channel, link);
+  window.OfferLanguages(languages);
   window.AppendLog("Connecting...   success.\r\nGetting APN...   ");
   window.show();
   const int pages = static_cast<int>(tarvo::ui::Pages().size());
@@ -85,6 +108,11 @@ int main(int argc, char** argv) {
     window.tabBar().setCurrentIndex(page);
     if (!Save(window, folder, QStringLiteral("page-%1").arg(page, 2, 10, QChar('0')))) return 1;
   }
+
+  QMenu* file = window.menuBar()->actions().at(0)->menu();
+  file->popup(window.mapToGlobal(QPoint(0, 0)));
+  if (!Save(*file, folder, QStringLiteral("menu-file"))) return 1;
+  file->hide();
 
   // The simulated device, paced so that a read of everything takes a while.
   std::string error;
