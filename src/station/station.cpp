@@ -120,6 +120,12 @@ StationCounters Station::counters() const {
 
 std::vector<std::string> Station::PresentPorts() const {
   std::vector<std::string> present;
+  if (options_.ports.empty() && !options_.hardwarePorts) {
+    for (const auto& port : ports::ListVirtualPorts(options_.virtualFolder)) {
+      present.push_back(port.path);
+    }
+    return present;
+  }
   if (options_.ports.empty()) {
     for (const auto& port : ports::ListSerialPorts(options_.virtualFolder)) {
       present.push_back(port.path);

@@ -36,6 +36,8 @@ struct StationOptions {
   // folder); otherwise these paths only.
   std::vector<std::string> ports;
   std::filesystem::path virtualFolder;
+  // Off: only the virtual-port folder's ports count (tests, demos).
+  bool hardwarePorts = true;
   std::size_t count = 0;  // 0: until stopped
   std::optional<std::string> reportPath;
   std::optional<FirmwareVersion> minFirmware;
