@@ -173,5 +173,73 @@ TEST_F(StationTest, AVerdictNamesTheStepThatFailed) {
   EXPECT_EQ(running.Join().failed, 3u);
 }
 
+// Units plugged in on every port of `line` at once; their verdicts.
+std::vector<UnitReport> PlugAll(SimLine& line, VerdictQueue& verdicts, int from, int count) {
+  std::vector<std::string> ports;
+  for (int n = from; n < from + count; ++n) ports.push_back(line.Plug({Imei(n)}));
+  std::vector<UnitReport> reports;
+  for (int n = 0; n < count; ++n) reports.push_back(verdicts.Next());
+  for (const auto& port : ports) line.Unplug(port);
+  return reports;
+}
+
+TEST_F(StationTest, TwoStationsOnOnePostgresPoolNeverGiveARowTwice) {
+  auto shared = history::FreshTarget(Engine::kPostgres, folder_);
+  if (!shared) GTEST_SKIP() << "no PostgreSQL";
+  target_ = *shared;
+  WriteUnits({}, 10);
+  const auto options = [&](const std::string& ports, std::size_t count) {
+    StationOptions o = Options(count, ports);
+    o.unitsPath = (folder_.root() / "units.csv").string();
+    return o;
+  };
+  SimLine lineA(folder_.root() / "a"), lineB(folder_.root() / "b");
+  VerdictQueue verdictsA, verdictsB;
+  std::vector<UnitReport> reports;
+  {
+    RunningStation a(options("a", 3), verdictsA);
+    RunningStation b(options("b", 4), verdictsB);
+    ASSERT_TRUE(a.ok() && b.ok());
+    std::thread plugB([&] {
+      for (auto& r : PlugAll(lineB, verdictsB, 40, 4)) reports.push_back(std::move(r));
+    });
+    auto fromA = PlugAll(lineA, verdictsA, 30, 3);
+    plugB.join();
+    reports.insert(reports.end(), fromA.begin(), fromA.end());
+  }
+  // Station A restarted: the pool goes on where it was.
+  {
+    RunningStation again(options("a", 3), verdictsA);
+    ASSERT_TRUE(again.ok());
+    for (auto& r : PlugAll(lineA, verdictsA, 33, 3)) reports.push_back(std::move(r));
+  }
+  std::set<std::string> given;
+  for (const auto& report : reports) {
+    EXPECT_EQ(report.verdict, Verdict::kDone) << VerdictLine(report);
+    const std::string imei = report.identity.imei;
+    given.insert((std::stoi(imei.substr(10)) >= 40 ? lineB : lineA).Held(imei, "mqttUsername"));
+  }
+  EXPECT_EQ(given.size(), 10u) << "each of the ten rows given once";
+}
+
+TEST_F(StationTest, StoppedAtAQuestionTheUnitIsReportedStoppedAndTheRunEnds) {
+  StationOptions options = Options(0);
+  options.tests = {HardwareTest::kGreenLed, HardwareTest::kSound};
+  options.ask = true;
+  SimLine line(options.virtualFolder);
+  VerdictQueue verdicts;
+  verdicts.Answer(std::nullopt);  // as the front end answers once Stop came
+  RunningStation running(options, verdicts);
+  ASSERT_TRUE(running.ok());
+  line.Plug({Imei(50)});
+  const UnitReport report = verdicts.Next();
+  running.station().Stop();
+  EXPECT_EQ(VerdictLine(report), "STOPPED IMEI " + Imei(50) + ": stopped at the led1 question");
+  EXPECT_EQ(report.steps.back().name, "disconnect") << "disconnected all the same";
+  EXPECT_EQ(report.steps.back().outcome, "ok");
+  EXPECT_EQ(verdicts.asked(), std::vector{HardwareTest::kGreenLed});
+  EXPECT_EQ(running.Join().stopped, 1u);
+}
+
 }  // namespace
 }  // namespace tarvo::station
