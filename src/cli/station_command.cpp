@@ -19,7 +19,7 @@ namespace tarvo::cli {
 
 void PrintStationHelp(std::ostream& out) {
   out << "usage: tarvoconfig-cli station --profile BASE.json [--units UNITS.csv]\n"
-         "         [--tests led1,led2,sound,vibro] [--ask] [--ports auto|PATH,...]\n"
+         "         [--tests led1,led2,sound,vibro] [--ask] [--ports auto|virtual|PATH,...]\n"
          "         [--count N] [--report FILE] [--min-firmware X.Y.Z] [--again] [--db URL]\n"
          "\n"
          "Provisions units one after another, on several ports at once. Each unit\n"
@@ -42,7 +42,8 @@ void PrintStationHelp(std::ostream& out) {
          "  --tests LIST        the hardware tests to run: led1 (green), led2 (red),\n"
          "                      sound, vibro; the device's acknowledgement counts\n"
          "  --ask               the operator confirms each test here, y or n\n"
-         "  --ports auto|LIST   every port present or appearing (default), or these\n"
+         "  --ports auto|LIST   every port present or appearing (default), or these;\n"
+         "                      \"virtual\": only the virtual-port folder's (simulated units)\n"
          "  --count N           end after N units\n"
          "  --report FILE       append one line of JSON per unit to FILE\n"
          "  --min-firmware VER  refuse a unit whose firmware is older\n"
@@ -94,7 +95,9 @@ std::optional<std::string> ReadOptions(std::span<const std::string> args, Usage&
   }
   o.ask = ask;
   o.again = again;
-  if (auto list = last(ports); list && *list != "auto") {
+  if (auto list = last(ports); list && *list == "virtual") {
+    o.hardwarePorts = false;
+  } else if (list && *list != "auto") {
     for (std::string_view rest = *list; !rest.empty();) {
       const auto comma = rest.find(',');
       const std::string path(rest.substr(0, comma));
