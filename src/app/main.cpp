@@ -8,6 +8,8 @@
 
 #ifdef TARVO_HISTORY
 #include "history/recorder.h"
+#include "ui/history_menu.h"
+#include "ui/history_store_choice.h"
 #endif
 #include "link/device_link.h"
 #include "link/serial_channel.h"
@@ -73,9 +75,11 @@ int main(int argc, char** argv) {
   if (const auto status = AnswerCommandLine(QApplication::arguments())) return *status;
 
 #ifdef TARVO_HISTORY
-  // The device history, in the store TARVOCONFIG_DB names or the default
-  // file; both outlive the window.
-  tarvo::history::Recorder recorder({.target = tarvo::history::ResolveStoreTarget(std::nullopt)});
+  // The device history, in the store TARVOCONFIG_DB names, else the one
+  // chosen in "Настройки истории...", else the default file; both outlive the
+  // window.
+  tarvo::history::Recorder recorder(
+      {.target = tarvo::ui::WindowStoreTarget(*tarvo::ui::OpenPreferences())});
   tarvo::ui::WindowHistory history(recorder);
 #endif
   tarvo::link::SerialChannel channel;
@@ -83,6 +87,7 @@ int main(int argc, char** argv) {
   tarvo::ui::MainWindow window(channel, link);
 #ifdef TARVO_HISTORY
   window.RecordInto(history);
+  new tarvo::ui::HistoryMenu(window, history);  // the window owns it
 #endif
   // Adapters plugged in or pulled out, simulators started or stopped: the
   // port dialog lists them, and the window asks whether its port is still

@@ -21,6 +21,7 @@ class ConnectionEvents {
   // What the connection has read of the unit so far; the operations that read
   // the IMEI, IMSI, device ID or a version update it.
   Identity& identity() { return identity_; }
+  const Identity& identity() const { return identity_; }
   const std::string& connectionId() const { return connectionId_; }
 
   Event Make(std::string_view kind, std::vector<SettingChange> changes,

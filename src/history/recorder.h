@@ -61,6 +61,7 @@ class Recorder {
   // is left waiting.
   bool Deliver();
   RecorderStatus Status() const;
+  const RecorderOptions& options() const { return options_; }
 
  private:
   void Run();

@@ -31,6 +31,8 @@ class OperationEvents {
   OperationEvents(std::string program, std::string port, Sink sink);
 
   void Connected(bool succeeded);
+  // The unit as far as this connection has read it.
+  const history::Identity& identity() const { return events_.identity(); }
 
   // One operation, after it ran on `form`: a Get or a Set is an event of its
   // own, or joins the bulk command under way. Hardware tests are not

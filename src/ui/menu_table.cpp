@@ -1,5 +1,6 @@
 #include "ui/menu_table.h"
 
+#include <QtGlobal>
 #include <array>
 
 namespace tarvo::ui {
@@ -8,6 +9,8 @@ namespace {
 constexpr std::array kFile{
     MenuItem{menu::kOpen, "Открыть", false},
     MenuItem{menu::kSaveAs, "Сохранить как...", false},
+    MenuItem{menu::kDeviceHistory, QT_TRANSLATE_NOOP("Menu", "История устройства..."), false},
+    MenuItem{menu::kHistorySettings, QT_TRANSLATE_NOOP("Menu", "Настройки истории..."), false},
     MenuItem{menu::kExit, "Вы&ход", true},
 };
 

@@ -19,6 +19,9 @@ inline constexpr int kReadAll = 32785;
 inline constexpr int kWriteAll = 32786;
 inline constexpr int kClear = 32787;
 inline constexpr int kAbout = 32789;
+// Off where the history is not built; the history enables them.
+inline constexpr int kDeviceHistory = 32800;
+inline constexpr int kHistorySettings = 32801;
 }  // namespace menu
 
 struct MenuItem {

@@ -8,7 +8,7 @@
 namespace tarvo::ui {
 
 struct WindowHistory::State {
-  explicit State(history::Recorder& r) : recorder(r) {}
+  explicit State(history::Recorder& r) : original(r), recorder(&r) {}
 
   // The events of the connection under way; a new one on each Connect.
   recording::OperationEvents& Events(const std::string& port) {
@@ -17,10 +17,14 @@ struct WindowHistory::State {
   }
   void Begin(const std::string& port) {
     events.emplace("tarvoconfig", port,
-                   [this](history::Event event) { recorder.Record(std::move(event)); });
+                   [this](history::Event event) { recorder->Record(std::move(event)); });
   }
 
-  history::Recorder& recorder;
+  // The window's recorder, or the one made when the person chose another
+  // store.
+  history::Recorder& original;
+  history::Recorder* recorder;
+  std::unique_ptr<history::Recorder> chosen;
   std::optional<recording::OperationEvents> events;
 };
 
@@ -59,9 +63,39 @@ void WindowHistory::Versions(const std::string& port, const protocol::VersionLab
 }
 
 QString WindowHistory::StatusText() const {
-  const auto status = state_->recorder.Status();
+  const auto status = state_->recorder->Status();
   if (!status.NotRecorded()) return {};
   return QString::fromStdString(status.WindowText());
+}
+
+std::string WindowHistory::UnitImei() const {
+  return state_->events ? state_->events->identity().imei : std::string();
+}
+
+const history::StoreTarget& WindowHistory::Target() const {
+  return state_->recorder->options().target;
+}
+
+bool WindowHistory::Deliver() {
+  return state_->recorder->Deliver();
+}
+
+void WindowHistory::UseStore(const history::StoreTarget& target) {
+  auto options = state_->recorder->options();
+  if (options.target.engine == target.engine && options.target.location == target.location) {
+    return;
+  }
+  const auto& first = state_->original.options().target;
+  if (first.engine == target.engine && first.location == target.location) {
+    // Back to the window's own: one recorder per store.
+    state_->recorder = &state_->original;
+    state_->chosen.reset();
+    return;
+  }
+  options.target = target;
+  auto recorder = std::make_unique<history::Recorder>(std::move(options));
+  state_->recorder = recorder.get();
+  state_->chosen = std::move(recorder);
 }
 
 }  // namespace tarvo::ui

@@ -20,7 +20,8 @@
 
 namespace tarvo::history {
 class Recorder;
-}
+struct StoreTarget;
+}  // namespace tarvo::history
 
 namespace tarvo::ui {
 
@@ -48,6 +49,18 @@ class WindowHistory {
   // "История: не записано, N в очереди" while events wait because the store
   // cannot be written; empty otherwise.
   QString StatusText() const;
+
+  // The IMEI the connection under way has read; empty before a read brings
+  // it. The history views look at this unit.
+  std::string UnitImei() const;
+  // Where the events go.
+  const history::StoreTarget& Target() const;
+  // Carries the events that wait to the store now, so that a view shows the
+  // operation just ended; true when none is left waiting.
+  bool Deliver();
+  // Records into `target` from now on, with the spool and options as before.
+  // Events still waiting for the earlier store stay in the spool for it.
+  void UseStore(const history::StoreTarget& target);
 
  private:
   struct State;

@@ -2,8 +2,9 @@
 // scale the platform gives (QT_SCALE_FACTOR): every page (page-NN@Sx.png),
 // then, against the simulated device, the "Конфигурирование" menu once
 // connected, a read of all settings under way with its progress bar, a page
-// it filled, the port dialog and the about box. scripts/screenshots runs it
-// at scale 1 and 2.
+// it filled, the port dialog and the about box, and, where the history is
+// built, the unit's history and the history settings. scripts/screenshots
+// runs it at scale 1 and 2.
 #include <QApplication>
 #include <QDir>
 #include <QMenu>
@@ -11,6 +12,8 @@
 #include <QPixmap>
 #include <QProgressBar>
 #include <QTabBar>
+#include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <cmath>
 #include <cstdio>
@@ -26,6 +29,12 @@
 #include "ui/menu_table.h"
 #include "ui/port_dialog.h"
 #include "ui/window_layout.h"
+#ifdef TARVO_HISTORY
+#include "history/recorder.h"
+#include "ui/history_dialog.h"
+#include "ui/history_settings_dialog.h"
+#include "ui/window_history.h"
+#endif
 
 namespace {
 
@@ -84,6 +93,18 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "ui_screenshots: %s\n", error.c_str());
     return 1;
   }
+#ifdef TARVO_HISTORY
+  // The history in a folder of its own, delivered when shown.
+  QTemporaryDir historyFolder;
+  const tarvo::history::StoreTarget historyStore{
+      tarvo::history::Engine::kSqlite, (historyFolder.path() + "/history.sqlite").toStdString()};
+  tarvo::history::Recorder recorder(
+      {.target = historyStore,
+       .spoolPath = (historyFolder.path() + "/spool.sqlite").toStdString(),
+       .deliverInBackground = false});
+  tarvo::ui::WindowHistory history(recorder);
+  window.RecordInto(history);
+#endif
   window.tabBar().setCurrentIndex(2);
   if (!tarvo::ui::ConnectThroughPortDialog(window, sim->portPath()) ||
       !QTest::qWaitFor([&] { return !window.busy(); }, 10000)) {
@@ -129,5 +150,19 @@ int main(int argc, char** argv) {
   tarvo::ui::AboutBox about(versions->labels, watch, &window);
   about.show();
   if (!Save(about, folder, QStringLiteral("about-box"))) return 1;
+  about.hide();
+#ifdef TARVO_HISTORY
+  history.Deliver();
+  tarvo::ui::HistoryDialog unit({history.UnitImei(), historyStore, window.form()}, &window);
+  unit.Load();
+  unit.events().selectRow(0);  // the read-all
+  unit.show();
+  if (!Save(unit, folder, QStringLiteral("device-history"))) return 1;
+  unit.hide();
+  tarvo::ui::HistorySettingsDialog settings(historyStore, "postgresql://desk:secret@db/history",
+                                            &window);
+  settings.show();
+  if (!Save(settings, folder, QStringLiteral("history-settings"))) return 1;
+#endif
   return 0;
 }
