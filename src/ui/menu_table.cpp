@@ -11,6 +11,7 @@ constexpr std::array kFile{
     MenuItem{menu::kSaveAs, "Сохранить как...", false},
     MenuItem{menu::kDeviceHistory, QT_TRANSLATE_NOOP("Menu", "История устройства..."), false},
     MenuItem{menu::kHistorySettings, QT_TRANSLATE_NOOP("Menu", "Настройки истории..."), false},
+    MenuItem{menu::kStation, QT_TRANSLATE_NOOP("Menu", "Режим станции..."), false},
     MenuItem{menu::kExit, "Вы&ход", true},
 };
 

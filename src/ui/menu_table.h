@@ -22,6 +22,8 @@ inline constexpr int kAbout = 32789;
 // Off where the history is not built; the history enables them.
 inline constexpr int kDeviceHistory = 32800;
 inline constexpr int kHistorySettings = 32801;
+// The station; off where the history (which keeps its pool) is not built.
+inline constexpr int kStation = 32820;
 }  // namespace menu
 
 struct MenuItem {
