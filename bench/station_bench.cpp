@@ -114,7 +114,9 @@ struct Unit {
 // Plugs units into the folder and pulls each out as its verdict comes.
 class Line : public station::StationFrontEnd {
  public:
-  Line(fs::path folder, std::size_t total) : folder_(std::move(folder)), total_(total) {}
+  // `first`: the first unit's number; each run's units are new to the history.
+  Line(fs::path folder, std::size_t total, std::size_t first)
+      : folder_(std::move(folder)), total_(total), first_(first) {}
 
   bool Plug() {
     if (plugged_ >= total_) return true;
@@ -124,7 +126,7 @@ class Line : public station::StationFrontEnd {
     options.registerPort = true;
     options.portsFolder = folder_;
     char imei[16];
-    std::snprintf(imei, sizeof imei, "35693803%07zu", plugged_);
+    std::snprintf(imei, sizeof imei, "35693803%07zu", first_ + plugged_);
     const std::string text = imei;
     options.adjustState = [text](sim::DeviceState& s) {
       *s.Value("imei") = sim::Bytes(text.begin(), text.end());
@@ -138,12 +140,16 @@ class Line : public station::StationFrontEnd {
       return false;
     }
     ++plugged_;
+    const std::string port = unit->portPath();
     std::lock_guard lock(mutex_);
-    units_[unit->portPath()] = {std::move(unit), tally};
+    units_[port] = {std::move(unit), tally};
     return true;
   }
 
   void UnitEnded(const station::UnitReport& report) override {
+    if (report.verdict != station::Verdict::kDone) {
+      std::fprintf(stderr, "station_bench: %s\n", station::VerdictLine(report).c_str());
+    }
     Unit unit;
     {
       std::lock_guard lock(mutex_);
@@ -174,6 +180,7 @@ class Line : public station::StationFrontEnd {
  private:
   fs::path folder_;
   std::size_t total_;
+  std::size_t first_;
   std::size_t plugged_ = 0;
   std::mutex mutex_;
   std::map<std::string, Unit> units_;
@@ -242,7 +249,7 @@ bool RunStation(const fs::path& root, std::size_t ports, std::size_t unitsPerPor
   o.count = total;
   o.store = {history::Engine::kSqlite, (root / "history.sqlite").string()};
   o.spoolPath = root / "spool.sqlite";
-  owner = std::make_unique<Line>(folder, total);
+  owner = std::make_unique<Line>(folder, total, ports * 1000);
   Line& line = *owner;
   kept = owner.get();
   auto prepared = station::Station::Prepare(o, line);
