@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <atomic>
+
 #include <cstdio>
 #include <optional>
 #include <ostream>
@@ -141,22 +143,25 @@ int StationCommand(std::span<const std::string> args, std::ostream& out, std::os
     return kAllSucceeded;
   }
   TerminalFrontEnd frontEnd(out, err, STDIN_FILENO);
+  // Watched before the station starts any thread (its history's among them),
+  // so that every thread it starts leaves the signals to the watch.
+  std::atomic<station::Station*> running{nullptr};
+  std::atomic<bool> stopped{false};
+  InterruptWatch interrupts([&] {
+    stopped = true;
+    if (station::Station* station = running.load()) station->Stop();
+    frontEnd.Interrupt();
+  });
   auto prepared = station::Station::Prepare(std::move(usage.options), frontEnd);
   if (!prepared) {
     err << "tarvoconfig-cli: " << sys::ShownText(prepared.error()) << "\n";
     return kUsageError;
   }
   station::Station& station = **prepared;
-  std::atomic<int> signal{0};
-  station::StationCounters counted;
-  {
-    InterruptWatch interrupts([&] {
-      station.Stop();
-      frontEnd.Interrupt();
-    });
-    counted = station.Run();
-    signal = interrupts.signal();
-  }
+  running = &station;
+  if (stopped) station.Stop();  // a signal before the station could hear it
+  const station::StationCounters counted = station.Run();
+  const int signal = interrupts.signal();
   char rate[32];
   std::snprintf(rate, sizeof rate, "%.0f", counted.UnitsPerHour());
   frontEnd.Problem(std::to_string(counted.done) + " done, " + std::to_string(counted.failed) +
