@@ -11,7 +11,8 @@ using profile::Json;
 using protocol::ControlDefinition;
 using protocol::ControlKind;
 
-sys::Result<std::vector<std::vector<std::string>>, std::string> SplitCsv(std::string_view text) {
+sys::Result<std::vector<std::vector<std::string>>, std::string> SplitCsv(std::string_view text,
+                                                                         char separator) {
   std::vector<std::vector<std::string>> rows;
   std::vector<std::string> row;
   std::string cell;
@@ -33,7 +34,7 @@ sys::Result<std::vector<std::vector<std::string>>, std::string> SplitCsv(std::st
     if (c == '"') {
       quoted = true;
       any = true;
-    } else if (c == ',') {
+    } else if (c == separator) {
       row.push_back(std::move(cell));
       cell.clear();
       any = true;
@@ -96,7 +97,11 @@ const ControlDefinition* HeaderControl(const std::string& key, std::string& why)
 }  // namespace
 
 sys::Result<UnitsFile, std::string> ParseUnitsFile(std::string_view text) {
-  auto rows = SplitCsv(text);
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+  const std::string_view header = text.substr(0, text.find('\n'));
+  const bool semicolons =
+      header.find(';') != std::string_view::npos && header.find(',') == std::string_view::npos;
+  auto rows = SplitCsv(text, semicolons ? ';' : ',');
   if (!rows) return sys::Fail(rows.error());
   if (rows->empty()) return sys::Fail(std::string("no header"));
   UnitsFile units;

@@ -32,11 +32,12 @@ struct UnitsFile {
   std::vector<UnitRow> pool;      // rows that do not, in file order
 };
 
-// Reads the file's text: a header of known, writable profile keys (plus the
-// two identity keys), then a row per unit. Fails naming the line and the
-// column of the first problem: an unknown key, a cell of the wrong type, a
-// unit given twice, a pool row that repeats another (two units would get the
-// same values).
+// Reads the file's text (a spreadsheet's byte order mark is passed over, and
+// a header with semicolons and no comma, as spreadsheets write in locales
+// whose decimal mark is a comma, separates by semicolons): a header of known, writable profile keys
+// (plus the two identity keys), then a row per unit. Fails naming the line and the column of the
+// first problem: an unknown key, a cell of the wrong type, a unit given twice, a pool row that
+// repeats another (two units would get the same values).
 sys::Result<UnitsFile, std::string> ParseUnitsFile(std::string_view text);
 
 // The row that names the unit, by IMEI first, then device ID; nullptr when
@@ -46,8 +47,9 @@ const UnitRow* RowOf(const UnitsFile& units, std::string_view imei, std::string_
 // A pool row as the store keeps it: its values as compact JSON.
 std::string PoolText(const UnitRow& row);
 
-// Splits CSV text into rows of cells: commas, double quotes with "" inside,
-// LF or CRLF line ends. Fails on a quote left open.
-sys::Result<std::vector<std::vector<std::string>>, std::string> SplitCsv(std::string_view text);
+// Splits CSV text into rows of cells: `separator` between cells, double
+// quotes with "" inside, LF or CRLF line ends. Fails on a quote left open.
+sys::Result<std::vector<std::vector<std::string>>, std::string> SplitCsv(std::string_view text,
+                                                                         char separator = ',');
 
 }  // namespace tarvo::station

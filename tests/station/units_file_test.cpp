@@ -38,6 +38,13 @@ TEST(UnitsFile, RowsByUnitAndAPoolWithTypedValues) {
             R"("mqtt.password":"x"})");
 }
 
+TEST(UnitsFile, ASpreadsheetsByteOrderMarkAndSemicolonsAreRead) {
+  const auto units = ParseUnitsFile("\xEF\xBB\xBFvoice.imei;mqtt.password\r\n1;\"a;b\"\r\n");
+  ASSERT_TRUE(units) << units.error();
+  ASSERT_EQ(units->own.size(), 1u);
+  EXPECT_EQ(units->own[0].values.dump(), R"({"mqtt.password":"a;b"})");
+}
+
 TEST(UnitsFile, NamesTheLineOfEachMistake) {
   struct Case {
     std::string text;
