@@ -1,7 +1,13 @@
 // tarvoconfig-cli station: its words, and a run's verdict line on standard
 // output.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <fcntl.h>
+#include <atomic>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -10,6 +16,8 @@
 #include "cli/station_command.h"
 #include "sim/simulator.h"
 #include "support/temp_folder.h"
+
+extern char** environ;
 
 namespace tarvo::cli {
 namespace {
@@ -85,6 +93,50 @@ TEST(StationCommand, PrintsOneVerdictLineAUnitAndAppendsItsReport) {
   ASSERT_TRUE(std::getline(in, line));
   EXPECT_NE(line.find(R"("verdict":"done")"), std::string::npos) << line;
   EXPECT_FALSE(std::getline(in, line)) << "one line a unit";
+}
+
+// Ctrl-C while a unit is at work: the program is not ended outright (no
+// thread of the station's may take the signal), the unit finishes its step,
+// is disconnected and reported as stopped, and the status is 130.
+TEST(StationCommand, CtrlCStopsTheUnitAtWorkAndEndsWith130) {
+  testing::TempFolder folder;
+  const std::string base = (folder.root() / "base.json").string();
+  std::ofstream(base) << R"({"format": "tarvoconfig-profile", "version": 1})";
+  pid_t station = -1;
+  std::atomic<bool> signalled{false};
+  std::atomic<int> disconnects{0};
+  sim::SimulatorOptions options;
+  options.behaviour.connectDelay = std::chrono::milliseconds(500);
+  options.trace = [&](std::string_view line) {
+    // Connect heard: the station's threads are all running.
+    if (line.starts_with("-> 00 00") && !signalled.exchange(true)) ::kill(station, SIGINT);
+    if (line.starts_with("-> 00 01")) ++disconnects;
+  };
+  std::string error;
+  auto unit = sim::Simulator::Start(std::move(options), error);
+  ASSERT_TRUE(unit) << error;
+
+  const std::string out = (folder.root() / "out.txt").string();
+  std::vector<std::string> args{
+      TARVO_CLI_PROGRAM, "station",        "--profile", base,
+      "--ports",         unit->portPath(), "--db",      (folder.root() / "h.sqlite").string()};
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  ASSERT_EQ(::posix_spawn(&station, argv[0], &actions, nullptr, argv.data(), environ), 0);
+  posix_spawn_file_actions_destroy(&actions);
+  int status = 0;
+  ::waitpid(station, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by a signal, not by the station";
+  EXPECT_EQ(WEXITSTATUS(status), 130);
+  std::ifstream in(out);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text, "STOPPED IMEI 356938035643809: stopped before the write\n");
+  EXPECT_EQ(disconnects, 1);
 }
 
 }  // namespace
