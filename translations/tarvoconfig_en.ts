@@ -171,6 +171,10 @@
         <source>Сравнить с устройством...</source>
         <translation>Compare with device...</translation>
     </message>
+    <message>
+        <source>Режим станции...</source>
+        <translation>Station mode...</translation>
+    </message>
 </context>
 <context>
     <name>Pages</name>
@@ -449,6 +453,41 @@ threshold
     <message>
         <source>не записано: нет значения</source>
         <translation>not written: no value</translation>
+    </message>
+</context>
+<context>
+    <name>StationView</name>
+    <message>
+        <source>Горит зелёный светодиод?</source>
+        <translation>Is the green LED on?</translation>
+    </message>
+    <message>
+        <source>Горит красный светодиод?</source>
+        <translation>Is the red LED on?</translation>
+    </message>
+    <message>
+        <source>Слышен звук?</source>
+        <translation>Is the sound audible?</translation>
+    </message>
+    <message>
+        <source>Вибрирует устройство?</source>
+        <translation>Is the device vibrating?</translation>
+    </message>
+    <message>
+        <source>Зелёный светодиод</source>
+        <translation>Green LED</translation>
+    </message>
+    <message>
+        <source>Красный светодиод</source>
+        <translation>Red LED</translation>
+    </message>
+    <message>
+        <source>Звук</source>
+        <translation>Sound</translation>
+    </message>
+    <message>
+        <source>Вибрация</source>
+        <translation>Vibration</translation>
     </message>
 </context>
 <context>
@@ -799,6 +838,93 @@ threshold
     <message>
         <source>Поиск настройки</source>
         <translation>Search settings</translation>
+    </message>
+</context>
+<context>
+    <name>tarvo::ui::StationView</name>
+    <message>
+        <source>Режим станции</source>
+        <translation>Station mode</translation>
+    </message>
+    <message>
+        <source>Обзор...</source>
+        <translation>Browse...</translation>
+    </message>
+    <message>
+        <source>Базовая конфигурация:</source>
+        <translation>Base configuration:</translation>
+    </message>
+    <message>
+        <source>Значения устройств (CSV):</source>
+        <translation>Per-unit values (CSV):</translation>
+    </message>
+    <message>
+        <source>Конфигурация (*.json)</source>
+        <translation>Configuration (*.json)</translation>
+    </message>
+    <message>
+        <source>Значения устройств (*.csv)</source>
+        <translation>Per-unit values (*.csv)</translation>
+    </message>
+    <message>
+        <source>Спрашивать оператора</source>
+        <translation>Ask the operator</translation>
+    </message>
+    <message>
+        <source>Порт</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>IMEI</source>
+        <translation>IMEI</translation>
+    </message>
+    <message>
+        <source>Итог</source>
+        <translation>Verdict</translation>
+    </message>
+    <message>
+        <source>Да</source>
+        <translation>Yes</translation>
+    </message>
+    <message>
+        <source>Нет</source>
+        <translation>No</translation>
+    </message>
+    <message>
+        <source>Старт</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>Стоп</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>в работе...</source>
+        <translation>working...</translation>
+    </message>
+    <message>
+        <source>ГОТОВО (%1 с)</source>
+        <translation>DONE (%1 s)</translation>
+    </message>
+    <message>
+        <source>уже настроен</source>
+        <translation>already provisioned</translation>
+    </message>
+    <message>
+        <source>ОШИБКА: %1</source>
+        <translation>FAILED: %1</translation>
+    </message>
+    <message>
+        <source>ОСТАНОВЛЕНО: %1</source>
+        <translation>STOPPED: %1</translation>
+    </message>
+    <message>
+        <source>%1, IMEI %2: %3</source>
+        <translation>%1, IMEI %2: %3</translation>
+    </message>
+    <message>
+        <source>Готово: %1   Ошибок: %2   Устройств в час: %3</source>
+        <translation>Done: %1   Failed: %2   Units per hour: %3</translation>
     </message>
 </context>
 <context>

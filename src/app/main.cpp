@@ -11,6 +11,7 @@
 #include "history/recorder.h"
 #include "ui/history_menu.h"
 #include "ui/history_store_choice.h"
+#include "ui/station_menu.h"
 #endif
 #include "link/device_link.h"
 #include "link/serial_channel.h"
@@ -106,6 +107,7 @@ int main(int argc, char** argv) {
 #ifdef TARVO_HISTORY
   window.RecordInto(history);
   new tarvo::ui::HistoryMenu(window, history);  // the window owns it
+  new tarvo::ui::StationMenu(window);           // the window owns it
 #endif
   // Adapters plugged in or pulled out, simulators started or stopped: the
   // port dialog lists them, and the window asks whether its port is still

@@ -4,6 +4,7 @@
 // given up) and exit with 128 + the signal: 130 or 143.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "link/serial_channel.h"
@@ -15,6 +16,9 @@ class InterruptWatch {
   // From now until the watch ends, the signals cancel `channel`'s waits.
   // Where they cannot be watched they keep their usual effect.
   explicit InterruptWatch(link::SerialChannel& channel);
+  // From now until the watch ends, the signals call `onSignal` (on a thread
+  // of the watch's own, or the system's handler thread on Windows).
+  explicit InterruptWatch(std::function<void()> onSignal);
   ~InterruptWatch();
   InterruptWatch(const InterruptWatch&) = delete;
   InterruptWatch& operator=(const InterruptWatch&) = delete;

@@ -28,7 +28,7 @@ sigset_t InterruptSignals() {
 }  // namespace
 
 struct InterruptWatch::Impl {
-  explicit Impl(link::SerialChannel& c) : channel(c) {}
+  explicit Impl(std::function<void()> act) : onSignal(std::move(act)) {}
 
   // The first signal decides the exit status; every one cancels.
   void Note(int signo) {
@@ -47,11 +47,11 @@ struct InterruptWatch::Impl {
       signalfd_siginfo info{};
       if (::read(signals.get(), &info, sizeof info) != sizeof info) continue;
       Note(static_cast<int>(info.ssi_signo));
-      channel.RequestCancel();
+      onSignal();
     }
   }
 
-  link::SerialChannel& channel;
+  std::function<void()> onSignal;
   sigset_t previousMask{};
   sys::UniqueFd signals;
   sys::UniqueFd stop;
@@ -62,7 +62,10 @@ struct InterruptWatch::Impl {
 // Blocks the signals in the calling thread (and the threads it starts later)
 // before the watching thread starts, which inherits the mask.
 InterruptWatch::InterruptWatch(link::SerialChannel& channel)
-    : impl_(std::make_unique<Impl>(channel)) {
+    : InterruptWatch([&channel] { channel.RequestCancel(); }) {}
+
+InterruptWatch::InterruptWatch(std::function<void()> onSignal)
+    : impl_(std::make_unique<Impl>(std::move(onSignal))) {
   Impl& w = *impl_;
   const sigset_t set = InterruptSignals();
   if (::pthread_sigmask(SIG_BLOCK, &set, &w.previousMask) != 0) return;

@@ -12,9 +12,9 @@ namespace tarvo::cli {
 namespace {
 
 struct ConsoleWatch {
-  explicit ConsoleWatch(link::SerialChannel& c) : channel(c) {}
+  explicit ConsoleWatch(std::function<void()> act) : onSignal(std::move(act)) {}
 
-  link::SerialChannel& channel;
+  std::function<void()> onSignal;
   std::atomic<int> signal{0};
   bool installed = false;
 };
@@ -32,7 +32,7 @@ BOOL WINAPI OnConsoleControl(DWORD event) {
   if (signo == 0) return FALSE;
   int expected = 0;
   watch->signal.compare_exchange_strong(expected, signo);
-  watch->channel.RequestCancel();
+  watch->onSignal();
   return TRUE;
 }
 
@@ -43,7 +43,10 @@ struct InterruptWatch::Impl : ConsoleWatch {
 };
 
 InterruptWatch::InterruptWatch(link::SerialChannel& channel)
-    : impl_(std::make_unique<Impl>(channel)) {
+    : InterruptWatch([&channel] { channel.RequestCancel(); }) {}
+
+InterruptWatch::InterruptWatch(std::function<void()> onSignal)
+    : impl_(std::make_unique<Impl>(std::move(onSignal))) {
   ConsoleWatch* none = nullptr;
   if (!gActiveWatch.compare_exchange_strong(none, impl_.get())) return;
   impl_->installed = ::SetConsoleCtrlHandler(OnConsoleControl, TRUE) != 0;

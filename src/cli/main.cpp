@@ -5,6 +5,7 @@
 
 #ifdef TARVO_HISTORY
 #include "cli/history_command.h"
+#include "cli/station_command.h"
 #endif
 #include "cli/ports_command.h"
 #include "cli/profile_commands.h"
@@ -32,6 +33,7 @@ void PrintHelp(std::ostream& out) {
          "  ports   list the serial ports present\n"
 #ifdef TARVO_HISTORY
          "  history list what was read and written, per unit, and by whom\n"
+         "  station provision unit after unit, on several ports at once\n"
 #endif
          "\n"
 #ifdef TARVO_HISTORY
@@ -73,6 +75,7 @@ constexpr NamedCommand kCommands[] = {
     {"ports", Ports},
 #ifdef TARVO_HISTORY
     {"history", tarvo::cli::HistoryCommand},
+    {"station", tarvo::cli::StationCommand},
 #endif
 };
 

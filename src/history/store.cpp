@@ -1,6 +1,8 @@
 #include "history/store.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "history/migrations.h"
 #include "history/postgres_connection.h"
@@ -405,6 +407,41 @@ std::string Store::AddPoolValues(const std::string& pool, std::span<const std::s
     return Rollback(target_.Described() + ": " + error);
   }
   return {};
+}
+
+std::string Store::TrySeed(const std::string& pool, std::span<const std::string> values) {
+  if (auto error = sql_->BeginWrite(); !error.empty()) return target_.Described() + ": " + error;
+  const SqlParam name[] = {pool};
+  const auto held = sql_->Run("SELECT position, value_text FROM value_pool WHERE pool = $1", name);
+  if (!held.ok()) return Rollback(target_.Described() + ": " + held.error);
+  std::set<std::string> there;
+  std::int64_t position = 0;
+  for (const auto& row : held.rows) {
+    position = std::max(position, Number(row[0]) + 1);
+    if (row[1]) there.insert(*row[1]);
+  }
+  for (const auto& value : values) {
+    if (!there.insert(value).second) continue;
+    const SqlParam row[] = {pool, position++, value};
+    const auto added =
+        sql_->Run("INSERT INTO value_pool (pool, position, value_text) VALUES ($1, $2, $3)", row);
+    if (!added.ok()) return Rollback(target_.Described() + ": " + added.error);
+  }
+  if (auto error = sql_->RunScript("COMMIT"); !error.empty()) {
+    return Rollback(target_.Described() + ": " + error);
+  }
+  return {};
+}
+
+std::string Store::SeedPool(const std::string& pool, std::span<const std::string> values) {
+  // Two stations seeding at once on PostgreSQL: the later insert meets the
+  // earlier's rows and rolls back; tried again, it finds them there.
+  std::string error;
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    error = TrySeed(pool, values);
+    if (error.empty()) break;
+  }
+  return error;
 }
 
 Answer<std::optional<std::string>> Store::TryClaim(const std::string& pool,

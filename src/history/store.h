@@ -86,6 +86,10 @@ class Store {
 
   // The pool of per-unit values. Added values go after those there.
   std::string AddPoolValues(const std::string& pool, std::span<const std::string> values);
+  // Adds, after those there, the values the pool does not hold yet; a value
+  // already there (claimed or not) is left as it is. Safe to run at once
+  // from several stations: the one that loses the race finds the rows added.
+  std::string SeedPool(const std::string& pool, std::span<const std::string> values);
   // The value given to `unit`: the one it had, else the first free one, taken
   // in one transaction that no other unit's claim can share. Empty value
   // when the pool has none left.
@@ -102,6 +106,7 @@ class Store {
   Answer<std::vector<StoredEvent>> Events(std::string_view where, std::span<const SqlParam> params,
                                           std::string_view order, bool withChanges);
   std::string LoadChanges(std::vector<StoredEvent>& events);
+  std::string TrySeed(const std::string& pool, std::span<const std::string> values);
   Answer<std::optional<std::string>> TryClaim(const std::string& pool, const std::string& unit);
 
   StoreTarget target_;

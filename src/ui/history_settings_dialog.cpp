@@ -38,8 +38,11 @@ QString StoreFacts(const history::StoreTarget& target) {
     return lines.join(QLatin1Char('\n'));
   }
   auto store = history::Store::Open(target, {.readOnly = true});
-  auto info =
-      store.ok() ? store.value->Info() : history::Answer<history::StoreInfo>{{}, store.error};
+  if (!store.ok()) {
+    lines << HistorySettingsDialog::tr("Недоступно: %1").arg(Qs(store.error));
+    return lines.join(QLatin1Char('\n'));
+  }
+  const auto info = store.value->Info();
   if (!info.ok()) {
     lines << HistorySettingsDialog::tr("Недоступно: %1").arg(Qs(info.error));
     return lines.join(QLatin1Char('\n'));

@@ -12,6 +12,7 @@ constexpr std::array kFile{
     MenuItem{menu::kRecentFiles, QT_TRANSLATE_NOOP("Menu", "Последние файлы"), false},
     MenuItem{menu::kDeviceHistory, QT_TRANSLATE_NOOP("Menu", "История устройства..."), false},
     MenuItem{menu::kHistorySettings, QT_TRANSLATE_NOOP("Menu", "Настройки истории..."), false},
+    MenuItem{menu::kStation, QT_TRANSLATE_NOOP("Menu", "Режим станции..."), false},
     // Found in any language, so not translated.
     MenuItem{menu::kLanguage, "Язык / Language", false},
     MenuItem{menu::kExit, QT_TRANSLATE_NOOP("Menu", "Вы&ход"), true},

@@ -30,6 +30,8 @@ inline constexpr int kHistorySettings = 32801;
 // "Язык / Language", the same in every language: a submenu of the languages
 // (MainWindow::OfferLanguages).
 inline constexpr int kLanguage = 32810;
+// The station; off where the history (which keeps its pool) is not built.
+inline constexpr int kStation = 32820;
 }  // namespace menu
 
 struct MenuItem {

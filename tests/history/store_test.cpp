@@ -143,6 +143,34 @@ TEST_P(StoreTest, PoolGivesEachRowToOneUnitAndTheSameRowAgain) {
   EXPECT_FALSE(store_->ClaimPoolValue("line-2", "350000000000001").value.has_value());
 }
 
+TEST_P(StoreTest, SeedingAPoolAddsOnlyTheValuesItLacks) {
+  std::vector<std::string> values;
+  for (int i = 0; i < 20; ++i) values.push_back("{\"row\":" + std::to_string(i) + "}");
+  // Two stations read the same units file at once.
+  std::vector<std::thread> stations;
+  for (int s = 0; s < 2; ++s) {
+    stations.emplace_back([&] {
+      auto station = Store::Open(target_, {});
+      ASSERT_TRUE(station.ok()) << station.error;
+      EXPECT_EQ(station.value->SeedPool("units", values), "");
+    });
+  }
+  for (auto& station : stations) station.join();
+  const auto first = store_->ClaimPoolValue("units", "350000000000001");
+  ASSERT_TRUE(first.ok() && first.value) << first.error;
+  // A restart with five rows added to the file.
+  for (int i = 20; i < 25; ++i) values.push_back("{\"row\":" + std::to_string(i) + "}");
+  ASSERT_EQ(store_->SeedPool("units", values), "");
+  std::set<std::string> given{*first.value};
+  for (int u = 2; u <= 25; ++u) {
+    const auto claim = store_->ClaimPoolValue("units", "3500000000000" + std::to_string(u + 10));
+    ASSERT_TRUE(claim.ok() && claim.value) << claim.error << " unit " << u;
+    given.insert(*claim.value);
+  }
+  EXPECT_EQ(given.size(), 25u) << "each value once, none given twice";
+  EXPECT_FALSE(store_->ClaimPoolValue("units", "350000000009999").value.has_value());
+}
+
 TEST_P(StoreTest, NewerSchemaIsRefusedAndLeftAsItIs) {
   ASSERT_EQ(store_->Append(std::vector{SampleEvent("350000000000001", "set", 1)}), "");
   store_.reset();
