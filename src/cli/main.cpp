@@ -1,5 +1,6 @@
 // tarvoconfig-cli: the operations without the window, for scripts and checks.
 #include <iostream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -98,7 +99,13 @@ int main(int argc, char** argv) {
     PrintHelp(std::cout);
     return Finish(tarvo::cli::kAllSucceeded);
   }
-  std::cerr << "tarvoconfig-cli: expected a command: run, read, write, diff or ports"
-               " (see tarvoconfig-cli --help)\n";
+  // The commands this build has, from the table: "run, read, ... or ports".
+  std::string names;
+  for (std::size_t i = 0; i < std::size(kCommands); ++i) {
+    if (i > 0) names += i + 1 == std::size(kCommands) ? " or " : ", ";
+    names += kCommands[i].name;
+  }
+  std::cerr << "tarvoconfig-cli: expected a command: " << names
+            << " (see tarvoconfig-cli --help)\n";
   return tarvo::cli::kUsageError;
 }

@@ -178,5 +178,19 @@ TEST(CliProcess, AStandardOutputThatCannotTakeTheLogIsAnError) {
   }
 }
 
+TEST(CliProcess, NoCommandNamesEveryCommandThisBuildHas) {
+  CliProcess cli({"frobnicate"});
+  EXPECT_EQ(cli.Wait(), std::optional(2));
+#ifdef TARVO_HISTORY
+  EXPECT_EQ(cli.Err(),
+            "tarvoconfig-cli: expected a command: run, read, write, diff, ports, history or station"
+            " (see tarvoconfig-cli --help)\n");
+#else
+  EXPECT_EQ(cli.Err(),
+            "tarvoconfig-cli: expected a command: run, read, write, diff or ports"
+            " (see tarvoconfig-cli --help)\n");
+#endif
+}
+
 }  // namespace
 }  // namespace tarvo::cli
