@@ -1,9 +1,11 @@
 #include "ui/compare_dialog.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -170,46 +172,73 @@ void CompareDialog::SetTicked(std::string_view key, bool ticked) {
 }
 
 void CompareDialog::WriteTicked() {
+  if (writing_) return;
+  std::vector<int> sent;
   std::vector<const profile::ProfileSetting*> settings;
   for (int r = 0; r < static_cast<int>(rows_.size()); ++r) {
     if (table_->item(r, kTick)->checkState() != Qt::Checked) continue;
+    sent.push_back(r);
     const auto* setting = rows_[static_cast<std::size_t>(r)].setting;
     if (std::find(settings.begin(), settings.end(), setting) == settings.end()) {
       settings.push_back(setting);
     }
   }
   if (settings.empty()) return;
-  write_->setEnabled(false);
-  close_->setEnabled(false);
-  const bool started = window_.WriteSettings(
-      settings,
-      [this](const MainWindow::WriteResults& results, const std::vector<std::string>& problems) {
-        std::map<const profile::ProfileSetting*, const SettingResult*> of;
-        for (const auto& result : results) of[result.held->setting] = &result;
-        // A write refused before anything was sent says why on every row.
-        const QString refused =
-            problems.empty() ? QString()
-                             : tr("не записано: %1").arg(QString::fromStdString(problems.front()));
-        for (int r = 0; r < static_cast<int>(rows_.size()); ++r) {
-          if (table_->item(r, kTick)->checkState() != Qt::Checked) continue;
-          if (!refused.isEmpty()) {
-            table_->item(r, kResult)->setText(refused);
-            continue;
-          }
-          const auto it = of.find(rows_[static_cast<std::size_t>(r)].setting);
-          if (it == of.end()) continue;
-          table_->item(r, kResult)->setText(ResultText(*it->second));
-          // Written once; what is left to write is the person's next choice.
-          table_->item(r, kTick)->setCheckState(it->second->took() ? Qt::Unchecked : Qt::Checked);
-        }
-        close_->setEnabled(true);
-        write_->setEnabled(true);
-        emit writeFinished();
+  SetWriting(true);
+  // The dialog cannot be closed while the write runs; the guard is for a
+  // parent that goes all the same.
+  const QPointer<CompareDialog> self(this);
+  const bool started =
+      window_.WriteSettings(settings, [self, sent](const MainWindow::WriteResults& results,
+                                                   const std::vector<std::string>& problems) {
+        if (!self) return;
+        self->ShowResults(sent, results, problems);
+        self->SetWriting(false);
+        emit self->writeFinished();
       });
-  if (!started) {
-    close_->setEnabled(true);
-    write_->setEnabled(true);
+  if (!started) SetWriting(false);
+}
+
+void CompareDialog::SetWriting(bool writing) {
+  writing_ = writing;
+  write_->setEnabled(!writing);
+  close_->setEnabled(!writing);
+  table_->setEnabled(!writing);
+  onlyDifferences_->setEnabled(!writing);
+}
+
+void CompareDialog::ShowResults(const std::vector<int>& sent,
+                                const std::vector<SettingResult>& results,
+                                const std::vector<std::string>& problems) {
+  std::map<const profile::ProfileSetting*, const SettingResult*> of;
+  for (const auto& result : results) of[result.held->setting] = &result;
+  // A write refused before anything was sent says why on every row.
+  const QString refused = problems.empty()
+                              ? QString()
+                              : tr("не записано: %1").arg(QString::fromStdString(problems.front()));
+  for (int r : sent) {
+    if (!refused.isEmpty()) {
+      table_->item(r, kResult)->setText(refused);
+      continue;
+    }
+    const auto it = of.find(rows_[static_cast<std::size_t>(r)].setting);
+    if (it == of.end()) continue;
+    table_->item(r, kResult)->setText(ResultText(*it->second));
+    // Written once; what is left to write is the person's next choice.
+    table_->item(r, kTick)->setCheckState(it->second->took() ? Qt::Unchecked : Qt::Checked);
   }
+}
+
+void CompareDialog::reject() {
+  if (!writing_) QDialog::reject();
+}
+
+void CompareDialog::closeEvent(QCloseEvent* event) {
+  if (writing_) {
+    event->ignore();
+    return;
+  }
+  QDialog::closeEvent(event);
 }
 
 }  // namespace tarvo::ui

@@ -12,8 +12,10 @@
 #include "profile/write_plan.h"
 #include "protocol/memory_form.h"
 #include "protocol/outcome.h"
+#include "ui/settings_write.h"
 
 class QCheckBox;
+class QCloseEvent;
 class QLabel;
 class QPushButton;
 class QTableWidget;
@@ -43,9 +45,15 @@ class CompareDialog : public QDialog {
   // Rows (by key) and whether each is ticked.
   void SetTicked(std::string_view key, bool ticked);
   void WriteTicked();
+  // The dialog stays while its write runs (Esc, "Закрыть", the close box):
+  // the write reports into it.
+  void reject() override;
 
  signals:
   void writeFinished();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   struct Row {
@@ -56,10 +64,14 @@ class CompareDialog : public QDialog {
   };
   void Fill(const protocol::MemoryForm& device, const std::vector<protocol::Outcome>& reads);
   void ShowRows();
+  void SetWriting(bool writing);
+  void ShowResults(const std::vector<int>& sent, const std::vector<SettingResult>& results,
+                   const std::vector<std::string>& problems);
 
   MainWindow& window_;
   std::vector<Row> rows_;
   int differing_ = 0;
+  bool writing_ = false;
   QTableWidget* table_;
   QCheckBox* onlyDifferences_;
   QLabel* counts_;

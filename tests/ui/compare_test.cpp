@@ -107,5 +107,43 @@ TEST_F(CompareTest, ShowsTheDifferencesAndWritesTheTickedOnes) {
   EXPECT_EQ(window.changedSettings()[1]->controls.front()->key, "sensors.immobility.enabled");
 }
 
+TEST_F(CompareTest, StaysOpenWhileItsWriteRunsAndShowsItsResult) {
+  Connect();
+  Trigger(menu::kReadAll);
+  Get<QLineEdit>(ctl::kApn).setText("changed");
+  QCoreApplication::processEvents();
+
+  bool stayed = false;
+  bool heldStill = false;
+  std::vector<QString> results;
+  ModalDriver<CompareDialog> driver([&](CompareDialog& dialog) {
+    QObject::connect(&dialog, &CompareDialog::writeFinished, &dialog, [&results, &dialog] {
+      auto& t = dialog.table();
+      for (int r = 0; r < t.rowCount(); ++r) {
+        if (!t.item(r, 4)->text().isEmpty()) {
+          results.push_back(t.item(r, 1)->toolTip() + ": " + t.item(r, 4)->text());
+        }
+      }
+      dialog.reject();
+    });
+    dialog.WriteTicked();
+    // Esc and the close box while the write runs.
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    dialog.close();
+    stayed = dialog.isVisible();
+    heldStill = !dialog.table().isEnabled() && !dialog.onlyDifferences().isEnabled();
+  });
+  window.MenuAction(menu::kCompare)->trigger();
+  ASSERT_TRUE(WaitIdle(20000));
+  QTest::qWait(0);
+  ASSERT_TRUE(driver.seen());
+  ASSERT_TRUE(WaitIdle(20000));
+
+  EXPECT_TRUE(stayed);
+  EXPECT_TRUE(heldStill);
+  EXPECT_EQ(results, std::vector<QString>{"data.apn: записано"});
+  EXPECT_TRUE(window.changedSettings().empty());
+}
+
 }  // namespace
 }  // namespace tarvo::ui
