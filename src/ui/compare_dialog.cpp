@@ -84,6 +84,7 @@ CompareDialog::CompareDialog(MainWindow& window, const protocol::MemoryForm& dev
     item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
   });
   Fill(device, reads);
+  connect(table_, &QTableWidget::itemChanged, this, &CompareDialog::TickSetting);
   resize(900, 480);
 }
 
@@ -168,6 +169,19 @@ void CompareDialog::SetTicked(std::string_view key, bool ticked) {
     auto* tick = table_->item(r, kTick);
     if (tick->flags() & Qt::ItemIsUserCheckable)
       tick->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
+  }
+}
+
+void CompareDialog::TickSetting(QTableWidgetItem* item) {
+  if (!item || item->column() != kTick || !(item->flags() & Qt::ItemIsUserCheckable)) return;
+  const auto* setting = rows_[static_cast<std::size_t>(item->row())].setting;
+  const Qt::CheckState state = item->checkState();
+  for (int r = 0; r < static_cast<int>(rows_.size()); ++r) {
+    if (rows_[static_cast<std::size_t>(r)].setting != setting) continue;
+    auto* tick = table_->item(r, kTick);
+    if ((tick->flags() & Qt::ItemIsUserCheckable) && tick->checkState() != state) {
+      tick->setCheckState(state);
+    }
   }
 }
 

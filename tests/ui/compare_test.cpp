@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <map>
 
 #include "protocol/control_ids.h"
 #include "ui/compare_dialog.h"
@@ -143,6 +144,44 @@ TEST_F(CompareTest, StaysOpenWhileItsWriteRunsAndShowsItsResult) {
   EXPECT_TRUE(heldStill);
   EXPECT_EQ(results, std::vector<QString>{"data.apn: записано"});
   EXPECT_TRUE(window.changedSettings().empty());
+}
+
+TEST_F(CompareTest, UntickingOneValueOfASettingLeavesTheWholeSettingUnwritten) {
+  Connect();
+  Trigger(menu::kReadAll);
+  const sim::Immobility before = sim->State().immobility;
+  ASSERT_TRUE(before.enabled);
+  Get<QLineEdit>(ctl::kImmobilityT1).setText("11");
+  Get<QLineEdit>(ctl::kImmobilityT2).setText("22");
+  Get<QLineEdit>(ctl::kApn).setText("changed");
+  QCoreApplication::processEvents();
+
+  std::map<std::string, bool> ticked;
+  ModalDriver<CompareDialog> driver([&ticked](CompareDialog& dialog) {
+    dialog.SetTicked("sensors.immobility.t2_s", false);
+    auto& t = dialog.table();
+    for (int r = 0; r < t.rowCount(); ++r) {
+      if (t.item(r, 0)->flags() & Qt::ItemIsUserCheckable) {
+        ticked[t.item(r, 1)->toolTip().toStdString()] = t.item(r, 0)->checkState() == Qt::Checked;
+      }
+    }
+    QObject::connect(&dialog, &CompareDialog::writeFinished, &dialog, &CompareDialog::reject);
+    dialog.WriteTicked();
+  });
+  window.MenuAction(menu::kCompare)->trigger();
+  ASSERT_TRUE(WaitIdle(20000));
+  QTest::qWait(0);
+  ASSERT_TRUE(driver.seen());
+  ASSERT_TRUE(WaitIdle(20000));
+
+  EXPECT_EQ(ticked, (std::map<std::string, bool>{{"data.apn", true},
+                                                 {"sensors.immobility.t1_s", false},
+                                                 {"sensors.immobility.t2_s", false}}));
+  const sim::Immobility after = sim->State().immobility;
+  EXPECT_EQ(after.t1Ms, before.t1Ms);
+  EXPECT_EQ(after.t2Ms, before.t2Ms);
+  ASSERT_EQ(window.changedSettings().size(), 1u);
+  EXPECT_EQ(window.changedSettings()[0]->controls.front()->key, "sensors.immobility.enabled");
 }
 
 }  // namespace
