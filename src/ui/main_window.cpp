@@ -344,6 +344,8 @@ bool MainWindow::RunConnect(bool afterPortDialog) {
           ShowHistoryStatus();
         }
         if (*result == link::HandshakeResult::kSuccess) {
+          // The unit may be another one: nothing read before stands for it.
+          ForgetDevice();
           ShowConnection(Connection::kConnected);
         } else if (afterPortDialog) {
           portName_.clear();
@@ -359,6 +361,7 @@ void MainWindow::DisconnectDevice() {
       [this, result] {
         if (*result != link::HandshakeResult::kSuccess) return;
         portName_.clear();
+        ForgetDevice();
         ShowConnection(Connection::kDisconnected);
       });
 }
@@ -463,9 +466,14 @@ void MainWindow::ReactToDeviceChange() {
   if (portName_.empty() || isPortPresent_(portName_)) return;
   portName_.clear();
   (void)channel_.ClosePort();
+  ForgetDevice();
   ShowConnection(Connection::kNone);
   AppendLog(kPortClosed);
-  ShowChanges();
+}
+
+void MainWindow::ForgetDevice() {
+  deviceValues_.Forget();
+  firmware_.clear();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

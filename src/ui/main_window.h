@@ -208,6 +208,9 @@ class MainWindow : public QMainWindow {
   void OnDevicesChanged();
   void ReactToDeviceChange();
   void ShowHistoryStatus();
+  // What was read of or written to the unit no longer stands for the one
+  // at the port (its values, so the marks, its IMEI and firmware).
+  void ForgetDevice();
   void WatchInputs();
   void AskToOpen();
   void AskToSave();

@@ -185,6 +185,37 @@ TEST_F(ConfigurationFileTest, ControlsThatDifferFromTheDeviceAreMarked) {
   EXPECT_TRUE(window.changedSettings().empty());
 }
 
+TEST_F(ConfigurationFileTest, WhatWasKnownOfTheDeviceGoesWithItsConnection) {
+  for (const bool unplugged : {false, true}) {
+    SCOPED_TRACE(unplugged ? "port lost" : "disconnected");
+    Connect();
+    Trigger(menu::kReadAll);
+    Type(ctl::kApn, "changed");
+    ASSERT_EQ(window.changesStatus().text(), "Изменено: 1");
+    ASSERT_TRUE(window.connectionStatus().text().contains("IMEI"));
+    if (unplugged) {
+      window.SetPortPresenceCheck([](const std::string&) { return false; });
+      window.deviceChanges().Notify();
+      window.SetPortPresenceCheck([](const std::string&) { return true; });
+    } else {
+      Trigger(menu::kDisconnect);
+    }
+    const auto forgotten = [this] {
+      EXPECT_TRUE(window.changedSettings().empty());
+      EXPECT_EQ(window.changesStatus().text(), "");
+      EXPECT_FALSE(Bold(kApnLabel));
+      EXPECT_FALSE(window.MenuAction(menu::kWriteChanged)->isEnabled());
+      EXPECT_FALSE(window.connectionStatus().text().contains("IMEI"))
+          << window.connectionStatus().text().toStdString();
+    };
+    forgotten();
+    // Connected again (another unit, for all the window can tell).
+    Connect();
+    forgotten();
+    Trigger(menu::kDisconnect);
+  }
+}
+
 TEST_F(ConfigurationFileTest, WriteChangedWritesOnlyTheMarkedSettingsAndNamesWhatDidNotTake) {
   Connect();
   Trigger(menu::kReadAll);
