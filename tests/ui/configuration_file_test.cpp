@@ -20,6 +20,7 @@
 #include "protocol/control_ids.h"
 #include "ui/control_snapshot.h"
 #include "ui/device_fixture.h"
+#include "ui/input_places.h"
 #include "ui/menu_table.h"
 #include "ui/modal_driver.h"
 #include "ui/setting_search.h"
@@ -183,6 +184,24 @@ TEST_F(ConfigurationFileTest, ControlsThatDifferFromTheDeviceAreMarked) {
   window.MenuAction(menu::kClear)->trigger();
   EXPECT_FALSE(Bold(kApnLabel)) << "Очистить clears the marks with the values";
   EXPECT_TRUE(window.changedSettings().empty());
+}
+
+TEST_F(ConfigurationFileTest, AValueAWriteWouldNotSendIsNoChange) {
+  sim->UpdateState([](sim::DeviceState& state) { state.immobility.enabled = false; });
+  Connect();
+  Trigger(menu::kReadAll);
+  const InputPlace* t1 = PlaceOf(ctl::kImmobilityT1);
+  ASSERT_NE(t1, nullptr);
+  // The time of an event that is off stays as the device has it.
+  Type(ctl::kImmobilityT1, "1234");
+  EXPECT_FALSE(Bold(t1->label));
+  EXPECT_TRUE(window.changedSettings().empty());
+  EXPECT_FALSE(window.MenuAction(menu::kWriteChanged)->isEnabled());
+  // Switched on, the event would send it.
+  Get<QCheckBox>(ctl::kImmobilityEnable).setChecked(true);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(Bold(t1->label));
+  EXPECT_EQ(window.changesStatus().text(), "Изменено: 1");
 }
 
 TEST_F(ConfigurationFileTest, WhatWasKnownOfTheDeviceGoesWithItsConnection) {
