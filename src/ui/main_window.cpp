@@ -684,10 +684,24 @@ bool MainWindow::WriteSettings(const std::vector<const profile::ProfileSetting*>
         if (write->refused) return;
         // Each setting that took is named too, before the library names the
         // ones that did not and counts them all.
+        std::size_t took = 0;
+        std::vector<const protocol::ControlDefinition*> rest;
         for (const auto& result : ResultsOf(*plan, *write)) {
           if (result.verdict == Verdict::kTook) {
             session.Say("took: " + profile::KeyList(result.held->controls()));
           }
+          if (result.took()) {
+            ++took;
+          } else {
+            for (const auto* c : result.held->controls()) rest.push_back(c);
+          }
+        }
+        // "Отмена" left the rest unwritten or unread: nothing failed there.
+        if (session.Stopped() && !rest.empty()) {
+          session.Say("cancelled, " + std::to_string(took) + " of " +
+                      std::to_string(plan->held.size()) +
+                      " settings written; not written or not verified: " + profile::KeyList(rest));
+          return;
         }
         profile::JudgeReadBack(*write, session);
       },
@@ -695,16 +709,21 @@ bool MainWindow::WriteSettings(const std::vector<const profile::ProfileSetting*>
         EnableDeviceButtons();
         const WriteResults results = ResultsOf(*plan, *write);
         TakeWriteResults(results, written, write->device);
-        if (history_) {
+        // A write that sent nothing (refused, or cancelled before its first
+        // Set) did nothing to the device worth recording.
+        if (history_ && !write->sets.empty()) {
           RecordWrite(*write);
           ShowHistoryStatus();
         }
         ShowChanges();
-        std::vector<std::string> problems;
+        if (!done) return;
         if (write->refused) {
+          std::vector<std::string> problems;
           for (const auto& problem : write->problems) problems.push_back(problem.text);
+          done({}, problems);
+        } else {
+          done(results, {});
         }
-        if (done) done(results, problems);
       });
   if (!started) {
     EnableDeviceButtons();

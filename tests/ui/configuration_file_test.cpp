@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QTabBar>
+#include <QTest>
 
 #include <QFileDialog>
 
@@ -268,6 +269,36 @@ TEST_F(ConfigurationFileTest, WriteChangedWritesOnlyTheMarkedSettingsAndNamesWha
   EXPECT_FALSE(Bold(kApnLabel));
   EXPECT_TRUE(Bold(kDataPeriodLabel));
   EXPECT_EQ(window.changesStatus().text(), "Изменено: 1");
+}
+
+TEST_F(ConfigurationFileTest, WriteChangedCancelledDuringItsReadBackSaysSoOnce) {
+  // "Отмена" pressed while the device keeps the read-back waiting.
+  onTrace = [this](std::string_view line) {
+    if (line.find("fault noreply") != std::string_view::npos) channel.RequestCancel();
+  };
+  Connect();
+  Trigger(menu::kReadAll);
+  Type(ctl::kApn, "changed");
+  sim->faults().Add(link::CommandCode{0x0303}, Fault{FaultKind::kNoReply});
+
+  QString summary;
+  ModalDriver<QMessageBox> driver([&summary](QMessageBox& box) {
+    summary = box.text() + "\n" + box.informativeText();
+    box.accept();
+  });
+  const std::size_t mark = window.LogText().size();
+  Trigger(menu::kWriteChanged);
+  QTest::qWait(0);
+  EXPECT_TRUE(driver.seen());
+  const std::string log = LogSince(mark);
+  EXPECT_TRUE(log.starts_with("Setting APN...   success.\r\nGetting APN...   ")) << log;
+  EXPECT_TRUE(log.ends_with(
+      "cancelled, 0 of 1 settings written; not written or not verified: data.apn\r\n"))
+      << log;
+  EXPECT_EQ(log.find("failed, not verified"), std::string::npos) << log;
+  EXPECT_TRUE(summary.contains("Записано: 0 из 1")) << summary.toStdString();
+  EXPECT_TRUE(summary.contains("записано, но не прочитано обратно")) << summary.toStdString();
+  EXPECT_TRUE(Bold(kApnLabel));
 }
 
 TEST_F(ConfigurationFileTest, ExitWithChangesAsksFirst) {
