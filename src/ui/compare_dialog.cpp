@@ -12,6 +12,7 @@
 #include <deque>
 #include <map>
 
+#include "history/event.h"
 #include "profile/profile_values.h"
 #include "profile/read_back.h"
 #include "protocol/bulk_sequences.h"
@@ -203,13 +204,14 @@ void CompareDialog::WriteTicked() {
   // parent that goes all the same.
   const QPointer<CompareDialog> self(this);
   const bool started =
-      window_.WriteSettings(settings, [self, sent](const MainWindow::WriteResults& results,
-                                                   const std::vector<std::string>& problems) {
-        if (!self) return;
-        self->ShowResults(sent, results, problems);
-        self->SetWriting(false);
-        emit self->writeFinished();
-      });
+      window_.WriteSettings(settings, history::kind::kWriteSelected,
+                            [self, sent](const MainWindow::WriteResults& results,
+                                         const std::vector<std::string>& problems) {
+                              if (!self) return;
+                              self->ShowResults(sent, results, problems);
+                              self->SetWriting(false);
+                              emit self->writeFinished();
+                            });
   if (!started) SetWriting(false);
 }
 

@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 #include <filesystem>
 
+#include "history/event.h"
 #include "link/handshake.h"
 #include "profile/profile_values.h"
 #include "profile/profile_words.h"
@@ -664,7 +665,7 @@ class WindowWriteSession : public profile::WriteSession {
 }  // namespace
 
 bool MainWindow::WriteSettings(const std::vector<const profile::ProfileSetting*>& settings,
-                               WriteDone done) {
+                               std::string_view kind, WriteDone done) {
   if (busy() || settings.empty()) return false;
   const protocol::MemoryForm written = ControlSnapshot(controls_);
   auto planned = PlanSettingsWrite(settings, written);
@@ -705,14 +706,14 @@ bool MainWindow::WriteSettings(const std::vector<const profile::ProfileSetting*>
         }
         profile::JudgeReadBack(*write, session);
       },
-      [this, plan, write, written, done = std::move(done)] {
+      [this, plan, write, written, kind, done = std::move(done)] {
         EnableDeviceButtons();
         const WriteResults results = ResultsOf(*plan, *write);
         TakeWriteResults(results, written, write->device);
         // A write that sent nothing (refused, or cancelled before its first
         // Set) did nothing to the device worth recording.
         if (history_ && !write->sets.empty()) {
-          RecordWrite(*write);
+          RecordWrite(kind, *write);
           ShowHistoryStatus();
         }
         ShowChanges();
@@ -734,8 +735,9 @@ bool MainWindow::WriteSettings(const std::vector<const profile::ProfileSetting*>
   return true;
 }
 
-void MainWindow::RecordWrite(const profile::ProfileWrite& write) {
-  history_->SettingsWritten(portName_, write.Meant(), write.sets, write.device, write.verified);
+void MainWindow::RecordWrite(std::string_view kind, const profile::ProfileWrite& write) {
+  history_->SettingsWritten(portName_, kind, write.Meant(), write.sets, write.device,
+                            write.verified);
 }
 
 void MainWindow::TakeWriteResults(const WriteResults& results, const protocol::MemoryForm& written,
@@ -753,28 +755,29 @@ void MainWindow::TakeWriteResults(const WriteResults& results, const protocol::M
 
 void MainWindow::WriteChanged() {
   const auto settings = changed_;
-  WriteSettings(
-      settings, [this](const WriteResults& results, const std::vector<std::string>& problems) {
-        QStringList lines;
-        std::size_t took = 0;
-        for (const auto& result : results) {
-          took += result.took() ? 1 : 0;
-          const auto* place = PlaceOf(result.held->setting->controls.front()->id);
-          const QString name =
-              place ? PlaceText(*place) : Qs(result.held->setting->controls.front()->key);
-          lines << name + QStringLiteral(": ") + ResultText(result);
-        }
-        for (const auto& problem : problems) lines << QString::fromStdString(problem);
-        const bool all = problems.empty() && took == results.size();
-        QMessageBox box(
-            all ? QMessageBox::Information : QMessageBox::Warning, tr("Записать изменённые"),
-            problems.empty() ? tr("Записано: %1 из %2").arg(took).arg(results.size())
-                             : tr("Ничего не записано: настройки не подходят устройству"),
-            QMessageBox::Ok, this);
-        box.setObjectName(QStringLiteral("writeChangedResult"));
-        box.setInformativeText(lines.join('\n'));
-        box.exec();
-      });
+  WriteSettings(settings, history::kind::kWriteChanged,
+                [this](const WriteResults& results, const std::vector<std::string>& problems) {
+                  QStringList lines;
+                  std::size_t took = 0;
+                  for (const auto& result : results) {
+                    took += result.took() ? 1 : 0;
+                    const auto* place = PlaceOf(result.held->setting->controls.front()->id);
+                    const QString name =
+                        place ? PlaceText(*place) : Qs(result.held->setting->controls.front()->key);
+                    lines << name + QStringLiteral(": ") + ResultText(result);
+                  }
+                  for (const auto& problem : problems) lines << QString::fromStdString(problem);
+                  const bool all = problems.empty() && took == results.size();
+                  QMessageBox box(all ? QMessageBox::Information : QMessageBox::Warning,
+                                  tr("Записать изменённые"),
+                                  problems.empty()
+                                      ? tr("Записано: %1 из %2").arg(took).arg(results.size())
+                                      : tr("Ничего не записано: настройки не подходят устройству"),
+                                  QMessageBox::Ok, this);
+                  box.setObjectName(QStringLiteral("writeChangedResult"));
+                  box.setInformativeText(lines.join('\n'));
+                  box.exec();
+                });
 }
 
 bool MainWindow::ReadDevice(std::shared_ptr<protocol::MemoryForm> device,

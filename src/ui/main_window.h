@@ -150,7 +150,9 @@ class MainWindow : public QMainWindow {
   using WriteResults = std::vector<SettingResult>;
   using WriteDone =
       std::function<void(const WriteResults& results, const std::vector<std::string>& problems)>;
-  bool WriteSettings(const std::vector<const profile::ProfileSetting*>& settings, WriteDone done);
+  // `kind` names the write in the device history.
+  bool WriteSettings(const std::vector<const profile::ProfileSetting*>& settings,
+                     std::string_view kind, WriteDone done);
   // Every setting read from the device into `device` (the controls keep
   // their values), with progress and "Отмена"; `done` gets the read outcomes.
   bool ReadDevice(std::shared_ptr<protocol::MemoryForm> device,
@@ -224,7 +226,7 @@ class MainWindow : public QMainWindow {
   void StartPassFeedback(int steps);
   void ShowInput(protocol::ControlId input);
   void RememberFile(const QString& path);
-  void RecordWrite(const profile::ProfileWrite& write);
+  void RecordWrite(std::string_view kind, const profile::ProfileWrite& write);
 
   link::SerialChannel& channel_;
   link::DeviceLink& link_;
