@@ -768,15 +768,21 @@ void MainWindow::WriteChanged() {
                   }
                   for (const auto& problem : problems) lines << QString::fromStdString(problem);
                   const bool all = problems.empty() && took == results.size();
-                  QMessageBox box(all ? QMessageBox::Information : QMessageBox::Warning,
-                                  tr("Записать изменённые"),
-                                  problems.empty()
-                                      ? tr("Записано: %1 из %2").arg(took).arg(results.size())
-                                      : tr("Ничего не записано: настройки не подходят устройству"),
-                                  QMessageBox::Ok, this);
-                  box.setObjectName(QStringLiteral("writeChangedResult"));
-                  box.setInformativeText(lines.join('\n'));
-                  box.exec();
+                  const QString text =
+                      problems.empty() ? tr("Записано: %1 из %2").arg(took).arg(results.size())
+                                       : tr("Ничего не записано: настройки не подходят устройству");
+                  // Once the write has fully ended, so that the window is idle (input,
+                  // cursor, device changes, a close asked for) while the box is open.
+                  QMetaObject::invokeMethod(
+                      this,
+                      [this, all, text, details = lines.join('\n')] {
+                        QMessageBox box(all ? QMessageBox::Information : QMessageBox::Warning,
+                                        tr("Записать изменённые"), text, QMessageBox::Ok, this);
+                        box.setObjectName(QStringLiteral("writeChangedResult"));
+                        box.setInformativeText(details);
+                        box.exec();
+                      },
+                      Qt::QueuedConnection);
                 });
 }
 

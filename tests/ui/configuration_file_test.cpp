@@ -245,13 +245,17 @@ TEST_F(ConfigurationFileTest, WriteChangedWritesOnlyTheMarkedSettingsAndNamesWha
   sim->faults().Add(link::CommandCode{0x0205}, Fault{FaultKind::kForget});
 
   QString summary;
-  ModalDriver<QMessageBox> driver([&summary](QMessageBox& box) {
+  bool idle = false;
+  ModalDriver<QMessageBox> driver([this, &summary, &idle](QMessageBox& box) {
     summary = box.text() + "\n" + box.informativeText();
+    idle = !window.busy() && window.cursor().shape() != Qt::WaitCursor;
     box.accept();
   });
   const std::size_t mark = window.LogText().size();
   Trigger(menu::kWriteChanged);
+  QTest::qWait(0);
   EXPECT_TRUE(driver.seen());
+  EXPECT_TRUE(idle) << "the result is shown once the write has ended";
   EXPECT_EQ(LogSince(mark),
             "Setting data period...   success.\r\n"
             "Setting APN...   success.\r\n"

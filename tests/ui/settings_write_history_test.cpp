@@ -58,6 +58,7 @@ TEST_F(SettingsWriteHistoryTest, TheWriteOfChangedSettingsIsOneEventWithItsReadB
   ModalDriver<QMessageBox> driver([](QMessageBox& box) { box.accept(); });
   window.MenuAction(menu::kWriteChanged)->trigger();
   ASSERT_TRUE(WaitIdle());
+  QTest::qWait(0);
   ASSERT_TRUE(driver.seen());
   ASSERT_TRUE(recorder->Deliver());
 
