@@ -356,8 +356,13 @@ TEST_F(ConfigurationFileTest, RecentFilesListTheLastOpenedOrSavedAndOpenThem) {
   const auto items = recent.menu()->actions();
   ASSERT_EQ(items.size(), 2);
   EXPECT_TRUE(items[0]->text().endsWith("first.json")) << "the newest first";
+  // The pick rebuilds the list from inside the picked item's own signal.
   items[1]->trigger();
   EXPECT_EQ(Edit(ctl::kApn).text(), "second");
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  const auto now = recent.menu()->actions();
+  ASSERT_EQ(now.size(), 2);
+  EXPECT_TRUE(now[0]->text().endsWith("second.json"));
 }
 
 TEST_F(ConfigurationFileTest, SearchShowsThePageOfACaptionOrKeyAndTooltipsSayTheRange) {
