@@ -112,9 +112,14 @@ MainWindow::MainWindow(link::SerialChannel& channel, link::DeviceLink& link, QWi
 
   connectionStatus_ = new QLabel;
   changesStatus_ = new QLabel;
+  historyStatus_ = new QLabel;
+  historyStatus_->hide();
   DescribeControl(*connectionStatus_, kConnectionStatusId);
   DescribeControl(*changesStatus_, kChangesStatusId);
+  DescribeControl(*historyStatus_, kHistoryStatusId);
+  // Each text has a place of its own: none hides another.
   statusBar()->addWidget(connectionStatus_);
+  statusBar()->addPermanentWidget(historyStatus_);
   statusBar()->addPermanentWidget(changesStatus_);
   changeView_ = std::make_unique<ChangeView>(controls_, *tabBar_);
   changesDue_.setSingleShot(true);
@@ -311,21 +316,17 @@ void MainWindow::OfferLanguages(LanguageSwitch& languages) {
 
 void MainWindow::RecordInto(WindowHistory& history) {
   history_ = &history;
-  historyStatus_.setInterval(kHistoryStatusMs);
-  connect(&historyStatus_, &QTimer::timeout, this, &MainWindow::ShowHistoryStatus,
+  historyStatusDue_.setInterval(kHistoryStatusMs);
+  connect(&historyStatusDue_, &QTimer::timeout, this, &MainWindow::ShowHistoryStatus,
           Qt::UniqueConnection);
-  historyStatus_.start();
+  historyStatusDue_.start();
 }
 
 void MainWindow::ShowHistoryStatus() {
   if (!history_) return;
   const QString text = history_->StatusText();
-  if (!text.isEmpty()) {
-    statusBar()->showMessage(text);
-    statusBar()->show();
-  } else if (!statusBar()->currentMessage().isEmpty()) {
-    statusBar()->clearMessage();
-  }
+  if (historyStatus_->text() != text) historyStatus_->setText(text);
+  historyStatus_->setVisible(!text.isEmpty());
 }
 
 void MainWindow::SelectPortAndConnect() {

@@ -161,6 +161,8 @@ class MainWindow : public QMainWindow {
   QLineEdit& searchField();
   QLabel& connectionStatus() { return *connectionStatus_; }
   QLabel& changesStatus() { return *changesStatus_; }
+  // Hidden while no history event waits.
+  QLabel& historyStatus() { return *historyStatus_; }
 
   // Keeps the files opened and saved under "Последние файлы" in `settings`
   // from now on; `settings` outlives the window.
@@ -258,6 +260,7 @@ class MainWindow : public QMainWindow {
   QTimer changesDue_;
   QLabel* connectionStatus_ = nullptr;
   QLabel* changesStatus_ = nullptr;
+  QLabel* historyStatus_ = nullptr;
   SettingSearch* search_ = nullptr;
   bool exitSettled_ = false;
   QString lastFolder_;
@@ -265,7 +268,7 @@ class MainWindow : public QMainWindow {
   std::unique_ptr<RecentFiles> recentFiles_;
 
   WindowHistory* history_ = nullptr;
-  QTimer historyStatus_;
+  QTimer historyStatusDue_;
 
   DeviceChangeNotifier deviceChanges_;
   WidgetForm form_;
