@@ -116,6 +116,12 @@ void CompareDialog::Fill(const protocol::MemoryForm& device,
     }
     const bool read = profile::ReadSucceeded(outcomes, *h.setting);
     (void)profile::DiffSetting(h, device, read);
+    // Why a write would leave a differing value out, as the diff says it: a
+    // setting with no value at all is left as the device has it; otherwise
+    // the value waits for its setting to be switched on.
+    const QString leftOutNote = read && h.sent.empty() && h.nothingToGive()
+                                    ? tr("(нет значения для записи)")
+                                    : tr("(не отправляется, пока настройка выключена)");
     for (const auto* e : h.entries) {
       const profile::Json now = profile::ProfileValue(device, *e->control);
       const bool sent = !read || h.sent.contains(e->control->id);
@@ -141,8 +147,7 @@ void CompareDialog::Fill(const protocol::MemoryForm& device,
                                          static_cast<qsizetype>(e->control->key.size())));
       QString onDevice = read ? ShownValue(*e->control, now) : tr("(не прочитано)");
       QString inWindow = ShownValue(*e->control, e->value);
-      if (read && differs && !sent)
-        inWindow += QStringLiteral(" ") + tr("(не отправляется, пока настройка выключена)");
+      if (read && differs && !sent) inWindow += QStringLiteral(" ") + leftOutNote;
       table_->setItem(r, kOnDevice, new QTableWidgetItem(onDevice));
       table_->setItem(r, kInWindow, new QTableWidgetItem(inWindow));
       table_->setItem(r, kResult, new QTableWidgetItem);

@@ -108,6 +108,36 @@ TEST_F(CompareTest, ShowsTheDifferencesAndWritesTheTickedOnes) {
   EXPECT_EQ(window.changedSettings()[1]->controls.front()->key, "sensors.immobility.enabled");
 }
 
+TEST_F(CompareTest, AValueLeftOutSaysWhy) {
+  Connect();
+  Trigger(menu::kReadAll);
+  Get<QLineEdit>(ctl::kDataPeriod).setText("");
+  Get<QCheckBox>(ctl::kImmobilityEnable).setChecked(false);
+  Get<QLineEdit>(ctl::kImmobilityT1).setText("1234");
+  QCoreApplication::processEvents();
+
+  std::map<std::string, QString> inWindow;
+  ModalDriver<CompareDialog> driver([&inWindow](CompareDialog& dialog) {
+    auto& t = dialog.table();
+    for (int r : VisibleRows(t)) {
+      if (!(t.item(r, 0)->flags() & Qt::ItemIsUserCheckable)) {
+        inWindow[t.item(r, 1)->toolTip().toStdString()] = t.item(r, 3)->text();
+      }
+    }
+    dialog.reject();
+  });
+  window.MenuAction(menu::kCompare)->trigger();
+  ASSERT_TRUE(WaitIdle(20000));
+  QTest::qWait(0);
+  ASSERT_TRUE(driver.seen());
+
+  EXPECT_EQ(inWindow,
+            (std::map<std::string, QString>{
+                {"data.period_s", "пусто (нет значения для записи)"},
+                {"sensors.immobility.t1_s", "1234 (не отправляется, пока настройка выключена)"},
+            }));
+}
+
 TEST_F(CompareTest, StaysOpenWhileItsWriteRunsAndShowsItsResult) {
   Connect();
   Trigger(menu::kReadAll);
