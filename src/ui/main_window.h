@@ -15,7 +15,9 @@
 // The window remembers what it last knew the device to hold and marks every
 // control that differs; "Записать изменённые" writes those settings with
 // read-back, and "Сравнить с устройством..." reads the device beside the
-// controls and writes the rows a person picks.
+// controls and writes the rows a person picks. Those writes are defined in
+// window_settings_write.cpp, the files and the exit's question in
+// window_files.cpp.
 #pragma once
 
 #include <QMainWindow>
@@ -205,6 +207,10 @@ class MainWindow : public QMainWindow {
   // ReadAllSettings and WriteAllSettings: every operation of the sequence,
   // whatever the outcomes, with the device buttons off and a progress bar.
   void RunPass(std::span<const protocol::OperationCall> sequence);
+  // An operation of `steps` steps run as a pass: the device buttons off
+  // until it has ended (then `done`), the busy cursor and the progress bar
+  // at once. False when another operation runs.
+  bool RunPassOperation(Operation operation, int steps, std::function<void()> done);
   void ClearFields();
   void ShowAboutBox();
   void OnOperationStarted();
