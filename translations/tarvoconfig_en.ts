@@ -551,6 +551,10 @@ threshold
         <source>не записано: %1</source>
         <translation>not written: %1</translation>
     </message>
+    <message>
+        <source>(нет значения для записи)</source>
+        <translation>(no value to write)</translation>
+    </message>
 </context>
 <context>
     <name>tarvo::ui::HistoryDialog</name>

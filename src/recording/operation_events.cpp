@@ -184,11 +184,11 @@ void OperationEvents::ProfileRead(const protocol::Form& form, const profile::Out
 
 void OperationEvents::ProfileWrite(const std::vector<const profile::ProfileSetting*>& settings,
                                    const profile::Outcomes& sets, const protocol::Form& device,
-                                   const profile::Outcomes& readBacks) {
+                                   const profile::Outcomes& readBacks, std::string_view kind) {
   std::vector<std::string> lines;
   AddOutcomes(sets, false, lines);
   AddOutcomes(readBacks, true, lines);
-  Profile(history::kind::kProfileWrite, settings, device, readBacks, std::move(lines));
+  Profile(kind, settings, device, readBacks, std::move(lines));
 }
 
 void OperationEvents::Profile(std::string_view kind,

@@ -56,9 +56,11 @@ class OperationEvents {
   // A profile write: each setting it meant to write, before as last read,
   // after as read back into `device`; the outcome of each Set and of each
   // read back that failed.
+  // `kind`: a write of some settings from the window is recorded as such.
   void ProfileWrite(const std::vector<const profile::ProfileSetting*>& settings,
                     const profile::Outcomes& sets, const protocol::Form& device,
-                    const profile::Outcomes& readBacks);
+                    const profile::Outcomes& readBacks,
+                    std::string_view kind = history::kind::kProfileWrite);
 
  private:
   struct Bulk {

@@ -1,15 +1,18 @@
 #include "ui/compare_dialog.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <deque>
 #include <map>
 
+#include "history/event.h"
 #include "profile/profile_values.h"
 #include "profile/read_back.h"
 #include "protocol/bulk_sequences.h"
@@ -82,6 +85,7 @@ CompareDialog::CompareDialog(MainWindow& window, const protocol::MemoryForm& dev
     item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
   });
   Fill(device, reads);
+  connect(table_, &QTableWidget::itemChanged, this, &CompareDialog::TickSetting);
   resize(900, 480);
 }
 
@@ -112,6 +116,12 @@ void CompareDialog::Fill(const protocol::MemoryForm& device,
     }
     const bool read = profile::ReadSucceeded(outcomes, *h.setting);
     (void)profile::DiffSetting(h, device, read);
+    // Why a write would leave a differing value out, as the diff says it: a
+    // setting with no value at all is left as the device has it; otherwise
+    // the value waits for its setting to be switched on.
+    const QString leftOutNote = read && h.sent.empty() && h.nothingToGive()
+                                    ? tr("(нет значения для записи)")
+                                    : tr("(не отправляется, пока настройка выключена)");
     for (const auto* e : h.entries) {
       const profile::Json now = profile::ProfileValue(device, *e->control);
       const bool sent = !read || h.sent.contains(e->control->id);
@@ -137,8 +147,7 @@ void CompareDialog::Fill(const protocol::MemoryForm& device,
                                          static_cast<qsizetype>(e->control->key.size())));
       QString onDevice = read ? ShownValue(*e->control, now) : tr("(не прочитано)");
       QString inWindow = ShownValue(*e->control, e->value);
-      if (read && differs && !sent)
-        inWindow += QStringLiteral(" ") + tr("(не отправляется, пока настройка выключена)");
+      if (read && differs && !sent) inWindow += QStringLiteral(" ") + leftOutNote;
       table_->setItem(r, kOnDevice, new QTableWidgetItem(onDevice));
       table_->setItem(r, kInWindow, new QTableWidgetItem(inWindow));
       table_->setItem(r, kResult, new QTableWidgetItem);
@@ -169,47 +178,88 @@ void CompareDialog::SetTicked(std::string_view key, bool ticked) {
   }
 }
 
+void CompareDialog::TickSetting(QTableWidgetItem* item) {
+  if (!item || item->column() != kTick || !(item->flags() & Qt::ItemIsUserCheckable)) return;
+  const auto* setting = rows_[static_cast<std::size_t>(item->row())].setting;
+  const Qt::CheckState state = item->checkState();
+  for (int r = 0; r < static_cast<int>(rows_.size()); ++r) {
+    if (rows_[static_cast<std::size_t>(r)].setting != setting) continue;
+    auto* tick = table_->item(r, kTick);
+    if ((tick->flags() & Qt::ItemIsUserCheckable) && tick->checkState() != state) {
+      tick->setCheckState(state);
+    }
+  }
+}
+
 void CompareDialog::WriteTicked() {
+  if (writing_) return;
+  std::vector<int> sent;
   std::vector<const profile::ProfileSetting*> settings;
   for (int r = 0; r < static_cast<int>(rows_.size()); ++r) {
     if (table_->item(r, kTick)->checkState() != Qt::Checked) continue;
+    sent.push_back(r);
     const auto* setting = rows_[static_cast<std::size_t>(r)].setting;
     if (std::find(settings.begin(), settings.end(), setting) == settings.end()) {
       settings.push_back(setting);
     }
   }
   if (settings.empty()) return;
-  write_->setEnabled(false);
-  close_->setEnabled(false);
-  const bool started = window_.WriteSettings(
-      settings,
-      [this](const MainWindow::WriteResults& results, const std::vector<std::string>& problems) {
-        std::map<const profile::ProfileSetting*, const SettingResult*> of;
-        for (const auto& result : results) of[result.held->setting] = &result;
-        // A write refused before anything was sent says why on every row.
-        const QString refused =
-            problems.empty() ? QString()
-                             : tr("не записано: %1").arg(QString::fromStdString(problems.front()));
-        for (int r = 0; r < static_cast<int>(rows_.size()); ++r) {
-          if (table_->item(r, kTick)->checkState() != Qt::Checked) continue;
-          if (!refused.isEmpty()) {
-            table_->item(r, kResult)->setText(refused);
-            continue;
-          }
-          const auto it = of.find(rows_[static_cast<std::size_t>(r)].setting);
-          if (it == of.end()) continue;
-          table_->item(r, kResult)->setText(ResultText(*it->second));
-          // Written once; what is left to write is the person's next choice.
-          table_->item(r, kTick)->setCheckState(it->second->took() ? Qt::Unchecked : Qt::Checked);
-        }
-        close_->setEnabled(true);
-        write_->setEnabled(true);
-        emit writeFinished();
-      });
-  if (!started) {
-    close_->setEnabled(true);
-    write_->setEnabled(true);
+  SetWriting(true);
+  // The dialog cannot be closed while the write runs; the guard is for a
+  // parent that goes all the same.
+  const QPointer<CompareDialog> self(this);
+  const bool started =
+      window_.WriteSettings(settings, history::kind::kWriteSelected,
+                            [self, sent](const MainWindow::WriteResults& results,
+                                         const std::vector<std::string>& problems) {
+                              if (!self) return;
+                              self->ShowResults(sent, results, problems);
+                              self->SetWriting(false);
+                              emit self->writeFinished();
+                            });
+  if (!started) SetWriting(false);
+}
+
+void CompareDialog::SetWriting(bool writing) {
+  writing_ = writing;
+  write_->setEnabled(!writing);
+  close_->setEnabled(!writing);
+  table_->setEnabled(!writing);
+  onlyDifferences_->setEnabled(!writing);
+}
+
+void CompareDialog::ShowResults(const std::vector<int>& sent,
+                                const std::vector<SettingResult>& results,
+                                const std::vector<std::string>& problems) {
+  std::map<const profile::ProfileSetting*, const SettingResult*> of;
+  for (const auto& result : results) of[result.held->setting] = &result;
+  // A write refused before anything was sent says why on every row.
+  const QString refused = problems.empty()
+                              ? QString()
+                              : tr("не записано: %1").arg(QString::fromStdString(problems.front()));
+  for (int r : sent) {
+    if (!refused.isEmpty()) {
+      table_->item(r, kResult)->setText(refused);
+      continue;
+    }
+    const auto it = of.find(rows_[static_cast<std::size_t>(r)].setting);
+    if (it == of.end()) continue;
+    table_->item(r, kResult)->setText(ResultText(*it->second));
+    // Written once; what is left to write is the person's next choice.
+    table_->item(r, kTick)->setCheckState(it->second->took() ? Qt::Unchecked : Qt::Checked);
   }
+}
+
+void CompareDialog::reject() {
+  if (!writing_) QDialog::reject();
+}
+
+void CompareDialog::closeEvent(QCloseEvent* event) {
+  if (writing_) {
+    event->ignore();
+    return;
+  }
+  QDialog::closeEvent(event);
 }
 
 }  // namespace tarvo::ui

@@ -1,6 +1,7 @@
 // "Сравнение с устройством": the window's values beside the device's, a row
-// per value a write would send, each that differs ticked. "Записать
-// выбранные" writes the settings of the ticked rows with read-back and shows
+// per value a write would send, each that differs ticked. The rows of one
+// setting are ticked together, since its write sends all of its values.
+// "Записать выбранные" writes the settings of the ticked rows with read-back and shows
 // each row's result; "Закрыть" leaves the controls and the device as they
 // are. A value the write leaves out (an event's times while it is off) is
 // shown as such, never ticked and never counted.
@@ -12,11 +13,14 @@
 #include "profile/write_plan.h"
 #include "protocol/memory_form.h"
 #include "protocol/outcome.h"
+#include "ui/settings_write.h"
 
 class QCheckBox;
+class QCloseEvent;
 class QLabel;
 class QPushButton;
 class QTableWidget;
+class QTableWidgetItem;
 
 namespace tarvo::ui {
 
@@ -43,9 +47,15 @@ class CompareDialog : public QDialog {
   // Rows (by key) and whether each is ticked.
   void SetTicked(std::string_view key, bool ticked);
   void WriteTicked();
+  // The dialog stays while its write runs (Esc, "Закрыть", the close box):
+  // the write reports into it.
+  void reject() override;
 
  signals:
   void writeFinished();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   struct Row {
@@ -56,10 +66,16 @@ class CompareDialog : public QDialog {
   };
   void Fill(const protocol::MemoryForm& device, const std::vector<protocol::Outcome>& reads);
   void ShowRows();
+  void SetWriting(bool writing);
+  // A tick stands for its whole setting: a write sends every value of it.
+  void TickSetting(QTableWidgetItem* item);
+  void ShowResults(const std::vector<int>& sent, const std::vector<SettingResult>& results,
+                   const std::vector<std::string>& problems);
 
   MainWindow& window_;
   std::vector<Row> rows_;
   int differing_ = 0;
+  bool writing_ = false;
   QTableWidget* table_;
   QCheckBox* onlyDifferences_;
   QLabel* counts_;

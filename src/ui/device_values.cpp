@@ -4,6 +4,7 @@
 
 #include "profile/profile_values.h"
 #include "profile/write_check.h"
+#include "profile/write_plan.h"
 
 namespace tarvo::ui {
 
@@ -40,14 +41,39 @@ const profile::Json* DeviceValues::Known(protocol::ControlId id) const {
 
 std::vector<const protocol::ControlDefinition*> DeviceValues::Differing(
     const protocol::Form& form) const {
-  std::vector<const protocol::ControlDefinition*> differing;
-  for (const auto& control : protocol::ControlInventory()) {
-    const auto* setting = profile::SettingOf(control);
-    if (!setting || setting->information()) continue;
-    const profile::Json* known = Known(control.id);
-    if (known && *known != profile::ProfileValue(form, control)) differing.push_back(&control);
+  std::set<const protocol::ControlDefinition*> differing;
+  for (const auto& setting : profile::ProfileSettings()) {
+    if (setting.information()) continue;
+    std::vector<profile::ProfileEntry> entries;
+    entries.reserve(setting.controls.size());
+    bool changed = false;
+    for (const auto* c : setting.controls) {
+      entries.push_back({c, profile::ProfileValue(form, *c)});
+      const profile::Json* known = Known(c->id);
+      changed = changed || (known && *known != entries.back().value);
+    }
+    if (!changed) continue;
+    // Only what a write of the setting as it stands would send is a change
+    // the device has not got: the times of a switched-off event are left as
+    // the device has them, and so is a setting with no value at all. A
+    // setting that cannot be written shows every change, so that a person
+    // finds it and hears why.
+    profile::HeldSetting held{&setting, {}, {}};
+    for (const auto& e : entries) held.entries.push_back(&e);
+    std::string why;
+    const profile::Check check = profile::CheckSetting(held, form, why);
+    if (check == profile::Check::kNothingToGive) continue;
+    for (const auto& e : entries) {
+      const profile::Json* known = Known(e.control->id);
+      const bool sent = check == profile::Check::kRefused || held.sent.contains(e.control->id);
+      if (known && *known != e.value && sent) differing.insert(e.control);
+    }
   }
-  return differing;
+  std::vector<const protocol::ControlDefinition*> inOrder;
+  for (const auto& control : protocol::ControlInventory()) {
+    if (differing.contains(&control)) inOrder.push_back(&control);
+  }
+  return inOrder;
 }
 
 std::vector<const profile::ProfileSetting*> SettingsOf(

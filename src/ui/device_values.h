@@ -30,8 +30,8 @@ class DeviceValues {
 
   // The device's value of a control, or nullptr when it is not known.
   const profile::Json* Known(protocol::ControlId id) const;
-  // The writable controls whose value in `form` differs from the device's,
-  // in table order.
+  // The writable controls whose value in `form` differs from the device's
+  // and that a write of their setting would send, in table order.
   std::vector<const protocol::ControlDefinition*> Differing(const protocol::Form& form) const;
 
  private:

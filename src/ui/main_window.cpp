@@ -4,13 +4,10 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
@@ -20,17 +17,15 @@
 #include <QVBoxLayout>
 #include <filesystem>
 
+#include "history/event.h"
 #include "link/handshake.h"
 #include "profile/profile_values.h"
-#include "profile/profile_words.h"
 #include "protocol/aux_devices.h"
 #include "protocol/control_ids.h"
 #include "protocol/versions.h"
 #include "ui/about_box.h"
 #include "ui/app_icon.h"
 #include "ui/clear_all_fields.h"
-#include "ui/compare_dialog.h"
-#include "ui/configuration_file.h"
 #include "ui/control_snapshot.h"
 #include "ui/input_places.h"
 #include "ui/language_menu.h"
@@ -60,11 +55,6 @@ constexpr int kHistoryStatusMs = 1000;
 
 QString Qs(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-// What the file dialogs offer.
-QString ConfigurationFilter() {
-  return QCoreApplication::translate("MainWindow", "Конфигурация (*.json);;Все файлы (*)");
 }
 
 }  // namespace
@@ -111,9 +101,14 @@ MainWindow::MainWindow(link::SerialChannel& channel, link::DeviceLink& link, QWi
 
   connectionStatus_ = new QLabel;
   changesStatus_ = new QLabel;
+  historyStatus_ = new QLabel;
+  historyStatus_->hide();
   DescribeControl(*connectionStatus_, kConnectionStatusId);
   DescribeControl(*changesStatus_, kChangesStatusId);
+  DescribeControl(*historyStatus_, kHistoryStatusId);
+  // Each text has a place of its own: none hides another.
   statusBar()->addWidget(connectionStatus_);
+  statusBar()->addPermanentWidget(historyStatus_);
   statusBar()->addPermanentWidget(changesStatus_);
   changeView_ = std::make_unique<ChangeView>(controls_, *tabBar_);
   changesDue_.setSingleShot(true);
@@ -310,21 +305,17 @@ void MainWindow::OfferLanguages(LanguageSwitch& languages) {
 
 void MainWindow::RecordInto(WindowHistory& history) {
   history_ = &history;
-  historyStatus_.setInterval(kHistoryStatusMs);
-  connect(&historyStatus_, &QTimer::timeout, this, &MainWindow::ShowHistoryStatus,
+  historyStatusDue_.setInterval(kHistoryStatusMs);
+  connect(&historyStatusDue_, &QTimer::timeout, this, &MainWindow::ShowHistoryStatus,
           Qt::UniqueConnection);
-  historyStatus_.start();
+  historyStatusDue_.start();
 }
 
 void MainWindow::ShowHistoryStatus() {
   if (!history_) return;
   const QString text = history_->StatusText();
-  if (!text.isEmpty()) {
-    statusBar()->showMessage(text);
-    statusBar()->show();
-  } else if (!statusBar()->currentMessage().isEmpty()) {
-    statusBar()->clearMessage();
-  }
+  if (historyStatus_->text() != text) historyStatus_->setText(text);
+  historyStatus_->setVisible(!text.isEmpty());
 }
 
 void MainWindow::SelectPortAndConnect() {
@@ -344,6 +335,8 @@ bool MainWindow::RunConnect(bool afterPortDialog) {
           ShowHistoryStatus();
         }
         if (*result == link::HandshakeResult::kSuccess) {
+          // The unit may be another one: nothing read before stands for it.
+          ForgetDevice();
           ShowConnection(Connection::kConnected);
         } else if (afterPortDialog) {
           portName_.clear();
@@ -359,16 +352,15 @@ void MainWindow::DisconnectDevice() {
       [this, result] {
         if (*result != link::HandshakeResult::kSuccess) return;
         portName_.clear();
+        ForgetDevice();
         ShowConnection(Connection::kDisconnected);
       });
 }
 
 void MainWindow::RunPass(std::span<const protocol::OperationCall> sequence) {
-  if (busy()) return;
-  DisableDeviceButtons();
   // Filled by the worker, read here once it has ended.
   auto outcomes = std::make_shared<std::vector<protocol::Outcome>>();
-  const bool started = RunOperation(
+  RunPassOperation(
       [this, sequence, outcomes](protocol::OperationContext& ctx) {
         for (std::size_t i = 0; i < sequence.size(); ++i) {
           form_.Post([this, i] { busyStrip_->StepPass(static_cast<int>(i) + 1); });
@@ -377,8 +369,8 @@ void MainWindow::RunPass(std::span<const protocol::OperationCall> sequence) {
           if (ctx.link.channel().CancelRequested()) break;
         }
       },
+      static_cast<int>(sequence.size()),
       [this, sequence, outcomes] {
-        EnableDeviceButtons();
         const protocol::MemoryForm now = ControlSnapshot(controls_);
         for (std::size_t i = 0; i < outcomes->size() && i < sequence.size(); ++i) {
           deviceValues_.RememberOperation(*sequence[i].entry, sequence[i].index, (*outcomes)[i],
@@ -390,16 +382,21 @@ void MainWindow::RunPass(std::span<const protocol::OperationCall> sequence) {
                        sequence, *outcomes, form_);
         ShowHistoryStatus();
       });
+}
+
+bool MainWindow::RunPassOperation(Operation operation, int steps, std::function<void()> done) {
+  if (busy()) return false;
+  DisableDeviceButtons();
+  const bool started = RunOperation(std::move(operation), [this, done = std::move(done)] {
+    EnableDeviceButtons();
+    if (done) done();
+  });
   if (!started) {
     EnableDeviceButtons();
-    return;
+    return false;
   }
-  // The whole pass is busy at once: a healthy device makes it short, but
-  // never as short as one operation.
-  busyDelay_.stop();
-  busyShown_ = true;
-  setCursor(Qt::WaitCursor);
-  busyStrip_->StartPass(static_cast<int>(sequence.size()));
+  StartPassFeedback(steps);
+  return true;
 }
 
 void MainWindow::ClearFields() {
@@ -463,9 +460,14 @@ void MainWindow::ReactToDeviceChange() {
   if (portName_.empty() || isPortPresent_(portName_)) return;
   portName_.clear();
   (void)channel_.ClosePort();
+  ForgetDevice();
   ShowConnection(Connection::kNone);
   AppendLog(kPortClosed);
-  ShowChanges();
+}
+
+void MainWindow::ForgetDevice() {
+  deviceValues_.Forget();
+  firmware_.clear();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -565,265 +567,13 @@ void MainWindow::ShowInput(ControlId input) {
   if (QWidget* widget = controls_.Find(input)) widget->setFocus(Qt::OtherFocusReason);
 }
 
-std::vector<std::string> MainWindow::OpenConfigurationFile(const QString& path, bool quiet) {
-  if (busy()) return {tr("Идёт операция").toStdString()};
-  const std::string file = path.toStdString();
-  AppendLog("Opening configuration " + file + "...   ");
-  const auto problems = OpenConfiguration(file, form_);
-  AppendLog(problems.empty() ? "success.\r\n" : "error.\r\n");
-  if (!problems.empty() && !quiet) {
-    QStringList lines;
-    for (const auto& problem : problems) lines << QString::fromStdString(problem);
-    QMessageBox box(QMessageBox::Warning, tr("Открыть"),
-                    tr("Файл %1 не открыт: ничего не изменено.").arg(path), QMessageBox::Ok, this);
-    box.setInformativeText(lines.join('\n'));
-    box.exec();
-  }
-  if (problems.empty()) RememberFile(path);
-  ShowChanges();
-  return problems;
-}
-
-bool MainWindow::SaveConfigurationFile(const QString& path) {
-  if (busy()) return false;
-  const std::string file = path.toStdString();
-  AppendLog("Saving configuration " + file + "...   ");
-  const auto saved = SaveConfiguration(file, controls_, auxDevices_);
-  AppendLog(saved ? "success.\r\n" : "error.\r\n");
-  if (!saved) {
-    QMessageBox::warning(this, tr("Сохранить как"), QString::fromStdString(saved.error()));
-    return false;
-  }
-  RememberFile(path);
-  return true;
-}
-
-void MainWindow::AskToOpen() {
-  if (busy()) return;
-  const QString path =
-      QFileDialog::getOpenFileName(this, tr("Открыть"), lastFolder_, ConfigurationFilter());
-  if (!path.isEmpty()) OpenConfigurationFile(path);
-}
-
-void MainWindow::AskToSave() {
-  if (busy()) return;
-  QString path =
-      QFileDialog::getSaveFileName(this, tr("Сохранить как"), lastFolder_, ConfigurationFilter());
-  if (path.isEmpty()) return;
-  if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".json");
-  SaveConfigurationFile(path);
-}
-
-void MainWindow::RememberFile(const QString& path) {
-  lastFolder_ = QFileInfo(path).absolutePath();
-  if (recentFiles_) recentFiles_->Add(QFileInfo(path).absoluteFilePath());
-}
-
 void MainWindow::StartPassFeedback(int steps) {
+  // The whole pass is busy at once: a healthy device makes it short, but
+  // never as short as one operation.
   busyDelay_.stop();
   busyShown_ = true;
   setCursor(Qt::WaitCursor);
   busyStrip_->StartPass(steps);
-}
-
-namespace {
-
-// The write of chosen settings as it runs on the worker: each operation on
-// the profile library's forms, its lines in the window's log, its progress on
-// the busy strip.
-class WindowWriteSession : public profile::WriteSession {
- public:
-  WindowWriteSession(protocol::OperationContext& ctx, std::function<void()> step)
-      : ctx_(ctx), step_(std::move(step)) {}
-
-  protocol::Outcome Run(const protocol::OperationCall& call, protocol::MemoryForm& form,
-                        protocol::AuxDeviceCache& auxDevices) override {
-    step_();
-    form.OnLog([this](std::string_view text) { ctx_.form.AppendLog(text); });
-    protocol::OperationContext on{ctx_.link, form, auxDevices, ctx_.replyTimeoutMs};
-    const protocol::Outcome outcome = call.entry->run(on, call.index);
-    form.OnLog({});
-    return outcome;
-  }
-  bool Stopped() const override { return ctx_.link.channel().CancelRequested(); }
-  void Say(std::string_view line) override { ctx_.form.AppendLog(std::string(line) + "\r\n"); }
-
- private:
-  protocol::OperationContext& ctx_;
-  std::function<void()> step_;
-};
-
-}  // namespace
-
-bool MainWindow::WriteSettings(const std::vector<const profile::ProfileSetting*>& settings,
-                               WriteDone done) {
-  if (busy() || settings.empty()) return false;
-  const protocol::MemoryForm written = ControlSnapshot(controls_);
-  auto planned = PlanSettingsWrite(settings, written);
-  if (!planned) {
-    if (done) done({}, planned.error());
-    return true;
-  }
-  auto plan = std::make_shared<profile::ProfilePlan>(std::move(*planned));
-  auto write = std::make_shared<profile::ProfileWrite>();
-  DisableDeviceButtons();
-  const bool started = RunOperation(
-      [this, plan, write](protocol::OperationContext& ctx) {
-        int step = 0;
-        WindowWriteSession session(
-            ctx, [this, &step] { form_.Post([this, n = ++step] { busyStrip_->StepPass(n); }); });
-        profile::WriteAndReadBack(*plan, session, *write);
-        if (write->refused) return;
-        // Each setting that took is named too, before the library names the
-        // ones that did not and counts them all.
-        for (const auto& result : ResultsOf(*plan, *write)) {
-          if (result.verdict == Verdict::kTook) {
-            session.Say("took: " + profile::KeyList(result.held->controls()));
-          }
-        }
-        profile::JudgeReadBack(*write, session);
-      },
-      [this, plan, write, written, done = std::move(done)] {
-        EnableDeviceButtons();
-        const WriteResults results = ResultsOf(*plan, *write);
-        TakeWriteResults(results, written, write->device);
-        if (history_) {
-          RecordWrite(*write);
-          ShowHistoryStatus();
-        }
-        ShowChanges();
-        std::vector<std::string> problems;
-        if (write->refused) {
-          for (const auto& problem : write->problems) problems.push_back(problem.text);
-        }
-        if (done) done(results, problems);
-      });
-  if (!started) {
-    EnableDeviceButtons();
-    return false;
-  }
-  // A Set and a read-back for each setting, at most.
-  StartPassFeedback(static_cast<int>(plan->held.size() * 2));
-  return true;
-}
-
-void MainWindow::RecordWrite(const profile::ProfileWrite& write) {
-  history_->SettingsWritten(portName_, write.Meant(), write.sets, write.device, write.verified);
-}
-
-void MainWindow::TakeWriteResults(const WriteResults& results, const protocol::MemoryForm& written,
-                                  const protocol::MemoryForm& device) {
-  for (const auto& result : results) {
-    const auto& h = *result.held;
-    if (result.took()) {
-      deviceValues_.Remember(*h.setting, written, h.sent);
-    } else if (result.verdict == Verdict::kDidNotTake) {
-      // The read-back says what the device holds now.
-      deviceValues_.Remember(*h.setting, device, h.sent);
-    }
-  }
-}
-
-void MainWindow::WriteChanged() {
-  const auto settings = changed_;
-  WriteSettings(
-      settings, [this](const WriteResults& results, const std::vector<std::string>& problems) {
-        QStringList lines;
-        std::size_t took = 0;
-        for (const auto& result : results) {
-          took += result.took() ? 1 : 0;
-          const auto* place = PlaceOf(result.held->setting->controls.front()->id);
-          const QString name =
-              place ? PlaceText(*place) : Qs(result.held->setting->controls.front()->key);
-          lines << name + QStringLiteral(": ") + ResultText(result);
-        }
-        for (const auto& problem : problems) lines << QString::fromStdString(problem);
-        const bool all = problems.empty() && took == results.size();
-        QMessageBox box(
-            all ? QMessageBox::Information : QMessageBox::Warning, tr("Записать изменённые"),
-            problems.empty() ? tr("Записано: %1 из %2").arg(took).arg(results.size())
-                             : tr("Ничего не записано: настройки не подходят устройству"),
-            QMessageBox::Ok, this);
-        box.setObjectName(QStringLiteral("writeChangedResult"));
-        box.setInformativeText(lines.join('\n'));
-        box.exec();
-      });
-}
-
-bool MainWindow::ReadDevice(std::shared_ptr<protocol::MemoryForm> device,
-                            std::function<void(const std::vector<protocol::Outcome>&)> done) {
-  if (busy()) return false;
-  const auto sequence = protocol::ReadAllSequence();
-  auto outcomes = std::make_shared<std::vector<protocol::Outcome>>();
-  DisableDeviceButtons();
-  const bool started = RunOperation(
-      [this, sequence, device, outcomes](protocol::OperationContext& ctx) {
-        protocol::AuxDeviceCache readCache;
-        device->OnLog([&ctx](std::string_view text) { ctx.form.AppendLog(text); });
-        protocol::OperationContext reading{ctx.link, *device, readCache, ctx.replyTimeoutMs};
-        for (std::size_t i = 0; i < sequence.size(); ++i) {
-          form_.Post([this, i] { busyStrip_->StepPass(static_cast<int>(i) + 1); });
-          outcomes->push_back(sequence[i].entry->run(reading, sequence[i].index));
-          if (ctx.link.channel().CancelRequested()) break;
-        }
-        profile::ShowAuxDevicesNotInUse(*device, readCache);
-        device->OnLog({});
-      },
-      [this, sequence, device, outcomes, done = std::move(done)] {
-        EnableDeviceButtons();
-        if (history_) {
-          history_->Pass(portName_, protocol::kReadAllSettings, sequence, *outcomes, *device);
-          ShowHistoryStatus();
-        }
-        if (done) done(*outcomes);
-      });
-  if (!started) {
-    EnableDeviceButtons();
-    return false;
-  }
-  StartPassFeedback(static_cast<int>(sequence.size()));
-  return true;
-}
-
-void MainWindow::CompareWithDevice() {
-  auto device = std::make_shared<protocol::MemoryForm>();
-  ReadDevice(device, [this, device](const std::vector<protocol::Outcome>& outcomes) {
-    // Once the read has fully ended, so that the window is idle while the
-    // dialog is open.
-    QMetaObject::invokeMethod(
-        this,
-        [this, device, outcomes] {
-          if (outcomes.size() < protocol::ReadAllSequence().size()) return;  // cancelled
-          CompareDialog::Run(*this, *device, outcomes);
-        },
-        Qt::QueuedConnection);
-  });
-}
-
-bool MainWindow::SettleChangesBeforeExit() {
-  if (changed_.empty()) return true;
-  QMessageBox box(QMessageBox::Question, tr("Выход"), tr("Сохранить изменения в файл?"),
-                  QMessageBox::NoButton, this);
-  box.setObjectName(QStringLiteral("saveBeforeExit"));
-  QPushButton* save = box.addButton(tr("Сохранить"), QMessageBox::AcceptRole);
-  box.addButton(tr("Не сохранять"), QMessageBox::DestructiveRole);
-  QPushButton* cancel = box.addButton(tr("Отмена"), QMessageBox::RejectRole);
-  box.setDefaultButton(save);
-  box.setEscapeButton(cancel);
-  box.exec();
-  if (box.clickedButton() == cancel || !box.clickedButton()) return false;
-  if (box.clickedButton() != save) return true;
-  QString path =
-      QFileDialog::getSaveFileName(this, tr("Сохранить как"), lastFolder_, ConfigurationFilter());
-  if (path.isEmpty()) return false;
-  if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".json");
-  return SaveConfigurationFile(path);
-}
-
-void MainWindow::KeepRecentFiles(QSettings& settings) {
-  recentFiles_ =
-      std::make_unique<RecentFiles>(settings, *MenuAction(menu::kRecentFiles),
-                                    [this](const QString& path) { OpenConfigurationFile(path); });
 }
 
 }  // namespace tarvo::ui

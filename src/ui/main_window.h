@@ -15,7 +15,9 @@
 // The window remembers what it last knew the device to hold and marks every
 // control that differs; "Записать изменённые" writes those settings with
 // read-back, and "Сравнить с устройством..." reads the device beside the
-// controls and writes the rows a person picks.
+// controls and writes the rows a person picks. Those writes are defined in
+// window_settings_write.cpp, the files and the exit's question in
+// window_files.cpp.
 #pragma once
 
 #include <QMainWindow>
@@ -150,7 +152,9 @@ class MainWindow : public QMainWindow {
   using WriteResults = std::vector<SettingResult>;
   using WriteDone =
       std::function<void(const WriteResults& results, const std::vector<std::string>& problems)>;
-  bool WriteSettings(const std::vector<const profile::ProfileSetting*>& settings, WriteDone done);
+  // `kind` names the write in the device history.
+  bool WriteSettings(const std::vector<const profile::ProfileSetting*>& settings,
+                     std::string_view kind, WriteDone done);
   // Every setting read from the device into `device` (the controls keep
   // their values), with progress and "Отмена"; `done` gets the read outcomes.
   bool ReadDevice(std::shared_ptr<protocol::MemoryForm> device,
@@ -159,6 +163,8 @@ class MainWindow : public QMainWindow {
   QLineEdit& searchField();
   QLabel& connectionStatus() { return *connectionStatus_; }
   QLabel& changesStatus() { return *changesStatus_; }
+  // Hidden while no history event waits.
+  QLabel& historyStatus() { return *historyStatus_; }
 
   // Keeps the files opened and saved under "Последние файлы" in `settings`
   // from now on; `settings` outlives the window.
@@ -201,6 +207,10 @@ class MainWindow : public QMainWindow {
   // ReadAllSettings and WriteAllSettings: every operation of the sequence,
   // whatever the outcomes, with the device buttons off and a progress bar.
   void RunPass(std::span<const protocol::OperationCall> sequence);
+  // An operation of `steps` steps run as a pass: the device buttons off
+  // until it has ended (then `done`), the busy cursor and the progress bar
+  // at once. False when another operation runs.
+  bool RunPassOperation(Operation operation, int steps, std::function<void()> done);
   void ClearFields();
   void ShowAboutBox();
   void OnOperationStarted();
@@ -208,6 +218,9 @@ class MainWindow : public QMainWindow {
   void OnDevicesChanged();
   void ReactToDeviceChange();
   void ShowHistoryStatus();
+  // What was read of or written to the unit no longer stands for the one
+  // at the port (its values, so the marks, its IMEI and firmware).
+  void ForgetDevice();
   void WatchInputs();
   void AskToOpen();
   void AskToSave();
@@ -221,7 +234,7 @@ class MainWindow : public QMainWindow {
   void StartPassFeedback(int steps);
   void ShowInput(protocol::ControlId input);
   void RememberFile(const QString& path);
-  void RecordWrite(const profile::ProfileWrite& write);
+  void RecordWrite(std::string_view kind, const profile::ProfileWrite& write);
 
   link::SerialChannel& channel_;
   link::DeviceLink& link_;
@@ -253,6 +266,7 @@ class MainWindow : public QMainWindow {
   QTimer changesDue_;
   QLabel* connectionStatus_ = nullptr;
   QLabel* changesStatus_ = nullptr;
+  QLabel* historyStatus_ = nullptr;
   SettingSearch* search_ = nullptr;
   bool exitSettled_ = false;
   QString lastFolder_;
@@ -260,7 +274,7 @@ class MainWindow : public QMainWindow {
   std::unique_ptr<RecentFiles> recentFiles_;
 
   WindowHistory* history_ = nullptr;
-  QTimer historyStatus_;
+  QTimer historyStatusDue_;
 
   DeviceChangeNotifier deviceChanges_;
   WidgetForm form_;

@@ -29,7 +29,12 @@ void RecentFiles::Add(const QString& path) {
 void RecentFiles::Show() {
   QMenu* menu = item_.menu();
   if (!menu) return;
-  menu->clear();
+  // A pick opens the file, which rebuilds this list from inside the picked
+  // item's own signal: the old items go once that has returned.
+  for (QAction* old : menu->actions()) {
+    menu->removeAction(old);
+    old->deleteLater();
+  }
   const QStringList list = files();
   int n = 0;
   for (const QString& path : list) {

@@ -57,12 +57,12 @@ void WindowHistory::Pass(const std::string& port, std::string_view command,
   events.EndBulk();
 }
 
-void WindowHistory::SettingsWritten(const std::string& port,
+void WindowHistory::SettingsWritten(const std::string& port, std::string_view kind,
                                     const std::vector<const profile::ProfileSetting*>& settings,
                                     const profile::Outcomes& sets, const protocol::Form& device,
                                     const profile::Outcomes& readBacks) {
   if (port.empty()) return;
-  state_->Events(port).ProfileWrite(settings, sets, device, readBacks);
+  state_->Events(port).ProfileWrite(settings, sets, device, readBacks, kind);
 }
 
 void WindowHistory::Versions(const std::string& port, const protocol::VersionLabels& labels,

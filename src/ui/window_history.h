@@ -45,9 +45,9 @@ class WindowHistory {
             std::span<const protocol::Outcome> outcomes, const protocol::Form& form);
 
   // A write of chosen settings with read-back ("Записать изменённые", the
-  // comparison's "Записать выбранные"), recorded as a profile's write is:
-  // `device` holds what the read-backs brought.
-  void SettingsWritten(const std::string& port,
+  // comparison's "Записать выбранные"), recorded as a profile's write is,
+  // under its own `kind`: `device` holds what the read-backs brought.
+  void SettingsWritten(const std::string& port, std::string_view kind,
                        const std::vector<const profile::ProfileSetting*>& settings,
                        const profile::Outcomes& sets, const protocol::Form& device,
                        const profile::Outcomes& readBacks);

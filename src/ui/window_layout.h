@@ -87,6 +87,7 @@ inline constexpr ControlId kLogPaneId = 501;
 inline constexpr ControlId kSearchFieldId = 502;
 inline constexpr ControlId kConnectionStatusId = 503;
 inline constexpr ControlId kChangesStatusId = 504;
+inline constexpr ControlId kHistoryStatusId = 505;
 
 inline constexpr std::string_view kReadCaption = QT_TRANSLATE_NOOP("Pages", "Считать");
 inline constexpr std::string_view kSetCaption = QT_TRANSLATE_NOOP("Pages", "Установить");

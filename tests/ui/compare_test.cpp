@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <map>
 
 #include "protocol/control_ids.h"
 #include "ui/compare_dialog.h"
@@ -105,6 +106,112 @@ TEST_F(CompareTest, ShowsTheDifferencesAndWritesTheTickedOnes) {
   ASSERT_EQ(window.changedSettings().size(), 2u);
   EXPECT_EQ(window.changedSettings()[0]->controls.front()->key, "voice.voice_volume");
   EXPECT_EQ(window.changedSettings()[1]->controls.front()->key, "sensors.immobility.enabled");
+}
+
+TEST_F(CompareTest, AValueLeftOutSaysWhy) {
+  Connect();
+  Trigger(menu::kReadAll);
+  Get<QLineEdit>(ctl::kDataPeriod).setText("");
+  Get<QCheckBox>(ctl::kImmobilityEnable).setChecked(false);
+  Get<QLineEdit>(ctl::kImmobilityT1).setText("1234");
+  QCoreApplication::processEvents();
+
+  std::map<std::string, QString> inWindow;
+  ModalDriver<CompareDialog> driver([&inWindow](CompareDialog& dialog) {
+    auto& t = dialog.table();
+    for (int r : VisibleRows(t)) {
+      if (!(t.item(r, 0)->flags() & Qt::ItemIsUserCheckable)) {
+        inWindow[t.item(r, 1)->toolTip().toStdString()] = t.item(r, 3)->text();
+      }
+    }
+    dialog.reject();
+  });
+  window.MenuAction(menu::kCompare)->trigger();
+  ASSERT_TRUE(WaitIdle(20000));
+  QTest::qWait(0);
+  ASSERT_TRUE(driver.seen());
+
+  EXPECT_EQ(inWindow,
+            (std::map<std::string, QString>{
+                {"data.period_s", "пусто (нет значения для записи)"},
+                {"sensors.immobility.t1_s", "1234 (не отправляется, пока настройка выключена)"},
+            }));
+}
+
+TEST_F(CompareTest, StaysOpenWhileItsWriteRunsAndShowsItsResult) {
+  Connect();
+  Trigger(menu::kReadAll);
+  Get<QLineEdit>(ctl::kApn).setText("changed");
+  QCoreApplication::processEvents();
+
+  bool stayed = false;
+  bool heldStill = false;
+  std::vector<QString> results;
+  ModalDriver<CompareDialog> driver([&](CompareDialog& dialog) {
+    QObject::connect(&dialog, &CompareDialog::writeFinished, &dialog, [&results, &dialog] {
+      auto& t = dialog.table();
+      for (int r = 0; r < t.rowCount(); ++r) {
+        if (!t.item(r, 4)->text().isEmpty()) {
+          results.push_back(t.item(r, 1)->toolTip() + ": " + t.item(r, 4)->text());
+        }
+      }
+      dialog.reject();
+    });
+    dialog.WriteTicked();
+    // Esc and the close box while the write runs.
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    dialog.close();
+    stayed = dialog.isVisible();
+    heldStill = !dialog.table().isEnabled() && !dialog.onlyDifferences().isEnabled();
+  });
+  window.MenuAction(menu::kCompare)->trigger();
+  ASSERT_TRUE(WaitIdle(20000));
+  QTest::qWait(0);
+  ASSERT_TRUE(driver.seen());
+  ASSERT_TRUE(WaitIdle(20000));
+
+  EXPECT_TRUE(stayed);
+  EXPECT_TRUE(heldStill);
+  EXPECT_EQ(results, std::vector<QString>{"data.apn: записано"});
+  EXPECT_TRUE(window.changedSettings().empty());
+}
+
+TEST_F(CompareTest, UntickingOneValueOfASettingLeavesTheWholeSettingUnwritten) {
+  Connect();
+  Trigger(menu::kReadAll);
+  const sim::Immobility before = sim->State().immobility;
+  ASSERT_TRUE(before.enabled);
+  Get<QLineEdit>(ctl::kImmobilityT1).setText("11");
+  Get<QLineEdit>(ctl::kImmobilityT2).setText("22");
+  Get<QLineEdit>(ctl::kApn).setText("changed");
+  QCoreApplication::processEvents();
+
+  std::map<std::string, bool> ticked;
+  ModalDriver<CompareDialog> driver([&ticked](CompareDialog& dialog) {
+    dialog.SetTicked("sensors.immobility.t2_s", false);
+    auto& t = dialog.table();
+    for (int r = 0; r < t.rowCount(); ++r) {
+      if (t.item(r, 0)->flags() & Qt::ItemIsUserCheckable) {
+        ticked[t.item(r, 1)->toolTip().toStdString()] = t.item(r, 0)->checkState() == Qt::Checked;
+      }
+    }
+    QObject::connect(&dialog, &CompareDialog::writeFinished, &dialog, &CompareDialog::reject);
+    dialog.WriteTicked();
+  });
+  window.MenuAction(menu::kCompare)->trigger();
+  ASSERT_TRUE(WaitIdle(20000));
+  QTest::qWait(0);
+  ASSERT_TRUE(driver.seen());
+  ASSERT_TRUE(WaitIdle(20000));
+
+  EXPECT_EQ(ticked, (std::map<std::string, bool>{{"data.apn", true},
+                                                 {"sensors.immobility.t1_s", false},
+                                                 {"sensors.immobility.t2_s", false}}));
+  const sim::Immobility after = sim->State().immobility;
+  EXPECT_EQ(after.t1Ms, before.t1Ms);
+  EXPECT_EQ(after.t2Ms, before.t2Ms);
+  ASSERT_EQ(window.changedSettings().size(), 1u);
+  EXPECT_EQ(window.changedSettings()[0]->controls.front()->key, "sensors.immobility.enabled");
 }
 
 }  // namespace

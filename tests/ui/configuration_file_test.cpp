@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QTabBar>
+#include <QTest>
 
 #include <QFileDialog>
 
@@ -20,6 +21,7 @@
 #include "protocol/control_ids.h"
 #include "ui/control_snapshot.h"
 #include "ui/device_fixture.h"
+#include "ui/input_places.h"
 #include "ui/menu_table.h"
 #include "ui/modal_driver.h"
 #include "ui/setting_search.h"
@@ -185,6 +187,55 @@ TEST_F(ConfigurationFileTest, ControlsThatDifferFromTheDeviceAreMarked) {
   EXPECT_TRUE(window.changedSettings().empty());
 }
 
+TEST_F(ConfigurationFileTest, AValueAWriteWouldNotSendIsNoChange) {
+  sim->UpdateState([](sim::DeviceState& state) { state.immobility.enabled = false; });
+  Connect();
+  Trigger(menu::kReadAll);
+  const InputPlace* t1 = PlaceOf(ctl::kImmobilityT1);
+  ASSERT_NE(t1, nullptr);
+  // The time of an event that is off stays as the device has it.
+  Type(ctl::kImmobilityT1, "1234");
+  EXPECT_FALSE(Bold(t1->label));
+  EXPECT_TRUE(window.changedSettings().empty());
+  EXPECT_FALSE(window.MenuAction(menu::kWriteChanged)->isEnabled());
+  // Switched on, the event would send it.
+  Get<QCheckBox>(ctl::kImmobilityEnable).setChecked(true);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(Bold(t1->label));
+  EXPECT_EQ(window.changesStatus().text(), "Изменено: 1");
+}
+
+TEST_F(ConfigurationFileTest, WhatWasKnownOfTheDeviceGoesWithItsConnection) {
+  for (const bool unplugged : {false, true}) {
+    SCOPED_TRACE(unplugged ? "port lost" : "disconnected");
+    Connect();
+    Trigger(menu::kReadAll);
+    Type(ctl::kApn, "changed");
+    ASSERT_EQ(window.changesStatus().text(), "Изменено: 1");
+    ASSERT_TRUE(window.connectionStatus().text().contains("IMEI"));
+    if (unplugged) {
+      window.SetPortPresenceCheck([](const std::string&) { return false; });
+      window.deviceChanges().Notify();
+      window.SetPortPresenceCheck([](const std::string&) { return true; });
+    } else {
+      Trigger(menu::kDisconnect);
+    }
+    const auto forgotten = [this] {
+      EXPECT_TRUE(window.changedSettings().empty());
+      EXPECT_EQ(window.changesStatus().text(), "");
+      EXPECT_FALSE(Bold(kApnLabel));
+      EXPECT_FALSE(window.MenuAction(menu::kWriteChanged)->isEnabled());
+      EXPECT_FALSE(window.connectionStatus().text().contains("IMEI"))
+          << window.connectionStatus().text().toStdString();
+    };
+    forgotten();
+    // Connected again (another unit, for all the window can tell).
+    Connect();
+    forgotten();
+    Trigger(menu::kDisconnect);
+  }
+}
+
 TEST_F(ConfigurationFileTest, WriteChangedWritesOnlyTheMarkedSettingsAndNamesWhatDidNotTake) {
   Connect();
   Trigger(menu::kReadAll);
@@ -194,13 +245,17 @@ TEST_F(ConfigurationFileTest, WriteChangedWritesOnlyTheMarkedSettingsAndNamesWha
   sim->faults().Add(link::CommandCode{0x0205}, Fault{FaultKind::kForget});
 
   QString summary;
-  ModalDriver<QMessageBox> driver([&summary](QMessageBox& box) {
+  bool idle = false;
+  ModalDriver<QMessageBox> driver([this, &summary, &idle](QMessageBox& box) {
     summary = box.text() + "\n" + box.informativeText();
+    idle = !window.busy() && window.cursor().shape() != Qt::WaitCursor;
     box.accept();
   });
   const std::size_t mark = window.LogText().size();
   Trigger(menu::kWriteChanged);
+  QTest::qWait(0);
   EXPECT_TRUE(driver.seen());
+  EXPECT_TRUE(idle) << "the result is shown once the write has ended";
   EXPECT_EQ(LogSince(mark),
             "Setting data period...   success.\r\n"
             "Setting APN...   success.\r\n"
@@ -218,6 +273,36 @@ TEST_F(ConfigurationFileTest, WriteChangedWritesOnlyTheMarkedSettingsAndNamesWha
   EXPECT_FALSE(Bold(kApnLabel));
   EXPECT_TRUE(Bold(kDataPeriodLabel));
   EXPECT_EQ(window.changesStatus().text(), "Изменено: 1");
+}
+
+TEST_F(ConfigurationFileTest, WriteChangedCancelledDuringItsReadBackSaysSoOnce) {
+  // "Отмена" pressed while the device keeps the read-back waiting.
+  onTrace = [this](std::string_view line) {
+    if (line.find("fault noreply") != std::string_view::npos) channel.RequestCancel();
+  };
+  Connect();
+  Trigger(menu::kReadAll);
+  Type(ctl::kApn, "changed");
+  sim->faults().Add(link::CommandCode{0x0303}, Fault{FaultKind::kNoReply});
+
+  QString summary;
+  ModalDriver<QMessageBox> driver([&summary](QMessageBox& box) {
+    summary = box.text() + "\n" + box.informativeText();
+    box.accept();
+  });
+  const std::size_t mark = window.LogText().size();
+  Trigger(menu::kWriteChanged);
+  QTest::qWait(0);
+  EXPECT_TRUE(driver.seen());
+  const std::string log = LogSince(mark);
+  EXPECT_TRUE(log.starts_with("Setting APN...   success.\r\nGetting APN...   ")) << log;
+  EXPECT_TRUE(log.ends_with(
+      "cancelled, 0 of 1 settings written; not written or not verified: data.apn\r\n"))
+      << log;
+  EXPECT_EQ(log.find("failed, not verified"), std::string::npos) << log;
+  EXPECT_TRUE(summary.contains("Записано: 0 из 1")) << summary.toStdString();
+  EXPECT_TRUE(summary.contains("записано, но не прочитано обратно")) << summary.toStdString();
+  EXPECT_TRUE(Bold(kApnLabel));
 }
 
 TEST_F(ConfigurationFileTest, ExitWithChangesAsksFirst) {
@@ -271,8 +356,13 @@ TEST_F(ConfigurationFileTest, RecentFilesListTheLastOpenedOrSavedAndOpenThem) {
   const auto items = recent.menu()->actions();
   ASSERT_EQ(items.size(), 2);
   EXPECT_TRUE(items[0]->text().endsWith("first.json")) << "the newest first";
+  // The pick rebuilds the list from inside the picked item's own signal.
   items[1]->trigger();
   EXPECT_EQ(Edit(ctl::kApn).text(), "second");
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  const auto now = recent.menu()->actions();
+  ASSERT_EQ(now.size(), 2);
+  EXPECT_TRUE(now[0]->text().endsWith("second.json"));
 }
 
 TEST_F(ConfigurationFileTest, SearchShowsThePageOfACaptionOrKeyAndTooltipsSayTheRange) {

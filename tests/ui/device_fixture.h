@@ -5,6 +5,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "support/temp_folder.h"
@@ -20,6 +21,7 @@ class CountedDeviceTest : public WindowTest {
     options.behaviour.connectDelay = std::chrono::milliseconds(0);
     options.trace = [this](std::string_view line) {
       if (line.starts_with("->")) ++requests;
+      if (onTrace) onTrace(line);
     };
     std::string error;
     sim = sim::Simulator::Start(std::move(options), error);
@@ -53,6 +55,9 @@ class CountedDeviceTest : public WindowTest {
   testing::TempFolder folder;
   std::unique_ptr<sim::Simulator> sim;
   std::atomic<int> requests{0};
+  // Also told each line the device traces, on the device's thread; set
+  // before Connect.
+  std::function<void(std::string_view)> onTrace;
 };
 
 }  // namespace tarvo::ui

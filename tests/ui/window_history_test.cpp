@@ -93,7 +93,8 @@ TEST_F(WindowHistoryTest, ConnectAGetAndAPassAreOneEventEach) {
     EXPECT_EQ(event.port, sim_->portPath());
     EXPECT_EQ(event.connectionId, events[0].connectionId);
   }
-  EXPECT_EQ(window.findChild<QStatusBar*>()->currentMessage(), "");
+  EXPECT_EQ(window.historyStatus().text(), "");
+  EXPECT_FALSE(window.historyStatus().isVisible());
 }
 
 TEST_F(WindowHistoryTest, AStoreThatCannotBeWrittenShowsInTheStatusBar) {
@@ -103,10 +104,14 @@ TEST_F(WindowHistoryTest, AStoreThatCannotBeWrittenShowsInTheStatusBar) {
   EXPECT_FALSE(recorder_->Deliver());
   EXPECT_TRUE(QTest::qWaitFor(
       [this] {
-        auto* bar = window.findChild<QStatusBar*>();
-        return bar && bar->currentMessage() == QStringLiteral("История: не записано, 2 в очереди");
+        return window.historyStatus().text() == QStringLiteral("История: не записано, 2 в очереди");
       },
       5000));
+  // Beside the connection, which stays in sight.
+  EXPECT_TRUE(window.historyStatus().isVisible());
+  EXPECT_TRUE(window.connectionStatus().isVisible());
+  EXPECT_TRUE(
+      window.connectionStatus().text().startsWith(QString::fromStdString(sim_->portPath())));
 }
 
 }  // namespace
