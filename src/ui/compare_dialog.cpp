@@ -12,7 +12,6 @@
 #include <deque>
 #include <map>
 
-#include "history/event.h"
 #include "profile/profile_values.h"
 #include "profile/read_back.h"
 #include "protocol/bulk_sequences.h"
@@ -209,7 +208,7 @@ void CompareDialog::WriteTicked() {
   // parent that goes all the same.
   const QPointer<CompareDialog> self(this);
   const bool started =
-      window_.WriteSettings(settings, history::kind::kWriteSelected,
+      window_.WriteSettings(settings, ChosenWrite::kSelected,
                             [self, sent](const MainWindow::WriteResults& results,
                                          const std::vector<std::string>& problems) {
                               if (!self) return;

@@ -17,7 +17,6 @@
 #include <QVBoxLayout>
 #include <filesystem>
 
-#include "history/event.h"
 #include "link/handshake.h"
 #include "profile/profile_values.h"
 #include "protocol/aux_devices.h"

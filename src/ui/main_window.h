@@ -40,6 +40,7 @@
 #include "protocol/operation_registry.h"
 #include "ui/busy_strip.h"
 #include "ui/change_view.h"
+#include "ui/chosen_write.h"
 #include "ui/device_change_notifier.h"
 #include "ui/device_values.h"
 #include "ui/input_hold.h"
@@ -153,8 +154,8 @@ class MainWindow : public QMainWindow {
   using WriteDone =
       std::function<void(const WriteResults& results, const std::vector<std::string>& problems)>;
   // `kind` names the write in the device history.
-  bool WriteSettings(const std::vector<const profile::ProfileSetting*>& settings,
-                     std::string_view kind, WriteDone done);
+  bool WriteSettings(const std::vector<const profile::ProfileSetting*>& settings, ChosenWrite kind,
+                     WriteDone done);
   // Every setting read from the device into `device` (the controls keep
   // their values), with progress and "Отмена"; `done` gets the read outcomes.
   bool ReadDevice(std::shared_ptr<protocol::MemoryForm> device,
@@ -234,7 +235,7 @@ class MainWindow : public QMainWindow {
   void StartPassFeedback(int steps);
   void ShowInput(protocol::ControlId input);
   void RememberFile(const QString& path);
-  void RecordWrite(std::string_view kind, const profile::ProfileWrite& write);
+  void RecordWrite(ChosenWrite kind, const profile::ProfileWrite& write);
 
   link::SerialChannel& channel_;
   link::DeviceLink& link_;

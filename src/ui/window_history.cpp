@@ -57,12 +57,14 @@ void WindowHistory::Pass(const std::string& port, std::string_view command,
   events.EndBulk();
 }
 
-void WindowHistory::SettingsWritten(const std::string& port, std::string_view kind,
+void WindowHistory::SettingsWritten(const std::string& port, ChosenWrite kind,
                                     const std::vector<const profile::ProfileSetting*>& settings,
                                     const profile::Outcomes& sets, const protocol::Form& device,
                                     const profile::Outcomes& readBacks) {
   if (port.empty()) return;
-  state_->Events(port).ProfileWrite(settings, sets, device, readBacks, kind);
+  state_->Events(port).ProfileWrite(
+      settings, sets, device, readBacks,
+      kind == ChosenWrite::kChanged ? history::kind::kWriteChanged : history::kind::kWriteSelected);
 }
 
 void WindowHistory::Versions(const std::string& port, const protocol::VersionLabels& labels,

@@ -19,6 +19,7 @@
 #include "protocol/operation_registry.h"
 #include "protocol/outcome.h"
 #include "protocol/versions.h"
+#include "ui/chosen_write.h"
 
 namespace tarvo::history {
 class Recorder;
@@ -46,8 +47,8 @@ class WindowHistory {
 
   // A write of chosen settings with read-back ("Записать изменённые", the
   // comparison's "Записать выбранные"), recorded as a profile's write is,
-  // under its own `kind`: `device` holds what the read-backs brought.
-  void SettingsWritten(const std::string& port, std::string_view kind,
+  // under its own kind: `device` holds what the read-backs brought.
+  void SettingsWritten(const std::string& port, ChosenWrite kind,
                        const std::vector<const profile::ProfileSetting*>& settings,
                        const profile::Outcomes& sets, const protocol::Form& device,
                        const profile::Outcomes& readBacks);

@@ -13,7 +13,7 @@ void WindowHistory::Operation(const std::string&, const protocol::OperationEntry
 void WindowHistory::Pass(const std::string&, std::string_view,
                          std::span<const protocol::OperationCall>,
                          std::span<const protocol::Outcome>, const protocol::Form&) {}
-void WindowHistory::SettingsWritten(const std::string&, std::string_view,
+void WindowHistory::SettingsWritten(const std::string&, ChosenWrite,
                                     const std::vector<const profile::ProfileSetting*>&,
                                     const profile::Outcomes&, const protocol::Form&,
                                     const profile::Outcomes&) {}

@@ -3,7 +3,6 @@
 // device beside the controls that the comparison starts with.
 #include <QMessageBox>
 
-#include "history/event.h"
 #include "profile/profile_values.h"
 #include "profile/profile_words.h"
 #include "ui/compare_dialog.h"
@@ -44,7 +43,7 @@ class WindowWriteSession : public profile::WriteSession {
 }  // namespace
 
 bool MainWindow::WriteSettings(const std::vector<const profile::ProfileSetting*>& settings,
-                               std::string_view kind, WriteDone done) {
+                               ChosenWrite kind, WriteDone done) {
   if (busy() || settings.empty()) return false;
   const protocol::MemoryForm written = ControlSnapshot(controls_);
   auto planned = PlanSettingsWrite(settings, written);
@@ -108,7 +107,7 @@ bool MainWindow::WriteSettings(const std::vector<const profile::ProfileSetting*>
       });
 }
 
-void MainWindow::RecordWrite(std::string_view kind, const profile::ProfileWrite& write) {
+void MainWindow::RecordWrite(ChosenWrite kind, const profile::ProfileWrite& write) {
   history_->SettingsWritten(portName_, kind, write.Meant(), write.sets, write.device,
                             write.verified);
 }
@@ -128,7 +127,7 @@ void MainWindow::TakeWriteResults(const WriteResults& results, const protocol::M
 
 void MainWindow::WriteChanged() {
   const auto settings = changed_;
-  WriteSettings(settings, history::kind::kWriteChanged,
+  WriteSettings(settings, ChosenWrite::kChanged,
                 [this](const WriteResults& results, const std::vector<std::string>& problems) {
                   QStringList lines;
                   std::size_t took = 0;
