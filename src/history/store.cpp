@@ -391,24 +391,6 @@ Answer<std::vector<StoredEvent>> Store::UnitRecord(const std::string& imei) {
   return Events(" WHERE imei = $1", unit, "at, seq", true);
 }
 
-std::string Store::AddPoolValues(const std::string& pool, std::span<const std::string> values) {
-  if (auto error = sql_->BeginWrite(); !error.empty()) return target_.Described() + ": " + error;
-  const SqlParam name[] = {pool};
-  const auto last = sql_->Run("SELECT max(position) FROM value_pool WHERE pool = $1", name);
-  if (!last.ok()) return Rollback(target_.Described() + ": " + last.error);
-  std::int64_t position = last.rows.empty() || !last.rows[0][0] ? 0 : Number(last.rows[0][0]) + 1;
-  for (const auto& value : values) {
-    const SqlParam row[] = {pool, position++, value};
-    const auto added =
-        sql_->Run("INSERT INTO value_pool (pool, position, value_text) VALUES ($1, $2, $3)", row);
-    if (!added.ok()) return Rollback(target_.Described() + ": " + added.error);
-  }
-  if (auto error = sql_->RunScript("COMMIT"); !error.empty()) {
-    return Rollback(target_.Described() + ": " + error);
-  }
-  return {};
-}
-
 std::string Store::TrySeed(const std::string& pool, std::span<const std::string> values) {
   if (auto error = sql_->BeginWrite(); !error.empty()) return target_.Described() + ": " + error;
   const SqlParam name[] = {pool};

@@ -84,11 +84,9 @@ class Store {
   // Every event of one unit, oldest first, with their changes.
   Answer<std::vector<StoredEvent>> UnitRecord(const std::string& imei);
 
-  // The pool of per-unit values. Added values go after those there.
-  std::string AddPoolValues(const std::string& pool, std::span<const std::string> values);
-  // Adds, after those there, the values the pool does not hold yet; a value
-  // already there (claimed or not) is left as it is. Safe to run at once
-  // from several stations: the one that loses the race finds the rows added.
+  // The pool of per-unit values. Adds, after those there, the values the pool does not hold yet; a
+  // value already there (claimed or not) is left as it is. Safe to run at once from several
+  // stations: the one that loses the race finds the rows added.
   std::string SeedPool(const std::string& pool, std::span<const std::string> values);
   // The value given to `unit`: the one it had, else the first free one, taken
   // in one transaction that no other unit's claim can share. Empty value

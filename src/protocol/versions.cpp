@@ -32,6 +32,14 @@ VersionLabels InitialVersionLabels() {
   return labels;
 }
 
+std::string VersionShown(const VersionModule& module, std::string_view label) {
+  if (!label.starts_with(module.labelPrefix)) return {};
+  label.remove_prefix(module.labelPrefix.size());
+  while (!label.empty() && label.front() == ' ') label.remove_prefix(1);
+  if (label == "unknown.") return {};
+  return std::string(label);
+}
+
 Outcome GetVersion(OperationContext& ctx, const VersionModule& module, std::string& label) {
   ctx.form.AppendLog(module.progress);
   const std::uint8_t request[] = {module.module};

@@ -44,6 +44,10 @@ using VersionLabels = std::array<std::string, kVersionModules.size()>;
 // The labels before any query: "FW:", "GSM:", ...
 VersionLabels InitialVersionLabels();
 
+// The version a label shows after its prefix ("1.2" of "FW: 1.2"); empty
+// when the query failed or has not run.
+std::string VersionShown(const VersionModule& module, std::string_view label);
+
 // One query: its progress line, the transaction, its outcome line. `label`
 // receives the text to show.
 Outcome GetVersion(OperationContext& ctx, const VersionModule& module, std::string& label);

@@ -35,16 +35,6 @@ std::vector<const ControlDefinition*> ControlsOf(std::string_view operation, int
   return controls;
 }
 
-// The version a label shows after its prefix; empty when the query failed
-// or has not run.
-std::string VersionOf(const protocol::VersionModule& module, std::string_view label) {
-  if (!label.starts_with(module.labelPrefix)) return {};
-  label.remove_prefix(module.labelPrefix.size());
-  while (!label.empty() && label.front() == ' ') label.remove_prefix(1);
-  if (label == "unknown.") return {};
-  return std::string(label);
-}
-
 // "GetApn: success."; empty for an operation that did nothing.
 std::string OutcomeText(std::string_view operation, protocol::Outcome outcome) {
   std::string_view line = protocol::OutcomeLine(outcome);
@@ -88,7 +78,7 @@ void OperationEvents::Known(const ControlDefinition& control, const std::string&
 void OperationEvents::KnownVersions(const protocol::VersionLabels& labels) {
   for (std::size_t i = 0; i < labels.size(); ++i) {
     const auto& module = protocol::kVersionModules[i];
-    const std::string version = VersionOf(module, labels[i]);
+    const std::string version = protocol::VersionShown(module, labels[i]);
     if (!version.empty()) events_.identity().versions[std::string(module.key)] = version;
   }
 }

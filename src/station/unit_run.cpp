@@ -25,15 +25,6 @@ double SecondsSince(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// The version a label shows after its prefix; empty when the query failed.
-std::string VersionOf(const protocol::VersionModule& module, std::string_view label) {
-  if (!label.starts_with(module.labelPrefix)) return {};
-  label.remove_prefix(module.labelPrefix.size());
-  while (!label.empty() && label.front() == ' ') label.remove_prefix(1);
-  if (label == "unknown.") return {};
-  return std::string(label);
-}
-
 // Where a unit's run has got to, and how it ends.
 class UnitRun {
  public:
@@ -124,7 +115,7 @@ class UnitRun {
       const auto labels = protocol::VersionLabelControls();
       for (std::size_t i = 0; i < protocol::kVersionModules.size(); ++i) {
         const auto& module = protocol::kVersionModules[i];
-        const std::string version = VersionOf(module, form_.Text(labels[i].id));
+        const std::string version = protocol::VersionShown(module, form_.Text(labels[i].id));
         if (!version.empty()) report_.identity.versions[std::string(module.key)] = version;
       }
       if (session_.unplugged()) return Failed("");

@@ -112,7 +112,7 @@ TEST_P(StoreTest, EventsBeforeTheImeiJoinTheUnitWhenAReadBringsIt) {
 TEST_P(StoreTest, PoolGivesEachRowToOneUnitAndTheSameRowAgain) {
   std::vector<std::string> values;
   for (int i = 0; i < 40; ++i) values.push_back("{\"lora.dev_eui\":\"" + std::to_string(i) + "\"}");
-  ASSERT_EQ(store_->AddPoolValues("line-1", values), "");
+  ASSERT_EQ(store_->SeedPool("line-1", values), "");
 
   // Four stations claim for 10 units each at once, each unit twice.
   std::vector<std::vector<std::string>> claimed(4);
